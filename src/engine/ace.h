@@ -1,0 +1,135 @@
+/* The table engine's C interface. Every function returns an engine number:
+   0 for success, else one of the ADS_E* numbers below. Handles are 32-bit.
+   Where a function takes a field name, a field ordinal may be passed in its
+   place as ADS_FIELD(n): a pointer value below 0x10000 is read as an
+   ordinal (1 for the first field). */
+#ifndef ZERN_ENGINE_ACE_H
+#define ZERN_ENGINE_ACE_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef uint32_t ads_handle;
+
+#define ADS_FIELD(n) ((const char*)(uintptr_t)(n))
+
+/* Engine numbers. */
+#define ADS_OK 0
+#define ADS_E_FILE_NOT_FOUND 1001      /* the named table file cannot be opened (also: in use) */
+#define ADS_E_INVALID_ARGUMENT 5000   /* an argument is missing or out of range */
+#define ADS_E_DATA_TOO_LONG 5003      /* the caller's buffer is too small for the value */
+#define ADS_E_INVALID_HANDLE 5018     /* no open table or statement has this handle */
+#define ADS_E_INVALID_RECORD 5022     /* go to a record number beyond the table */
+#define ADS_E_FIELD_NOT_FOUND 5024    /* no field of that name or ordinal */
+#define ADS_E_RECORD_NOT_LOCKED 5035  /* a write on a shared table needs a lock it lacks */
+#define ADS_E_NOT_LOCKED 5064         /* unlock of something that was not locked */
+#define ADS_E_NO_CURRENT_RECORD 5068  /* no current record (at an end of the table) */
+#define ADS_E_READ_ONLY 5072          /* write to a table opened read-only */
+#define ADS_E_LOCKED_BY_OTHER 5087    /* the record or table is locked by another user */
+#define ADS_E_TABLE_LOCKED 5062       /* write blocked by another user's table lock */
+#define ADS_E_FIELD_TYPE 5012         /* unknown or unsupported field type in a create */
+#define ADS_E_TABLE_TYPE 5020         /* table type not supported (3, ADT) */
+#define ADS_E_NOT_SUPPORTED 5004      /* the call is not supported by this engine */
+#define ADS_E_CORRUPT 5032            /* the table file is not a valid table */
+#define ADS_E_WRITE 5013              /* the file could not be written (disk full, ...) */
+#define ADS_E_CREATE 5011             /* the table file could not be created */
+#define ADS_E_IN_USE 7008             /* the table is open for exclusive use elsewhere */
+
+/* Table types. */
+#define ADS_NTX 1
+#define ADS_CDX 2
+#define ADS_ADT 3
+#define ADS_VFP 4
+
+/* Open options. */
+#define ADS_EXCLUSIVE 1
+#define ADS_READONLY 2
+#define ADS_SHARED 4
+
+/* Record-count and record-number options. */
+#define ADS_IGNOREFILTERS 2
+#define ADS_RESPECTFILTERS 6
+
+/* Handle types (AdsGetHandleType). */
+#define ADS_CONNECTION 1
+#define ADS_TABLE 3
+#define ADS_DATABASE_CONNECTION 6
+
+/* Field types (AdsGetFieldType). */
+#define ADS_LOGICAL 1
+#define ADS_NUMERIC 2
+#define ADS_DATE 3
+#define ADS_STRING 4
+#define ADS_MEMO 5
+
+uint32_t AdsSetDateFormat(const char* format);
+uint32_t AdsSetDefault(const char* folder);
+uint32_t AdsShowDeleted(uint16_t show);
+uint32_t AdsSetEpoch(uint16_t year);
+uint32_t AdsSetExact(uint16_t exact);
+uint32_t AdsSetSearchPath(const char* path);
+uint32_t AdsSetDecimals(uint16_t decimals);
+uint32_t AdsSetServerType(uint16_t type);
+
+uint32_t AdsCreateTable(ads_handle connection, const char* name, const char* alias,
+                        uint16_t tableType, uint16_t charType, uint16_t lockType,
+                        uint16_t rightsCheck, uint16_t memoBlockSize,
+                        const char* fields, ads_handle* table);
+uint32_t AdsOpenTable(ads_handle connection, const char* name, const char* alias,
+                      uint16_t tableType, uint16_t charType, uint16_t lockType,
+                      uint16_t rightsCheck, uint32_t options, ads_handle* table);
+uint32_t AdsCloseTable(ads_handle table);
+uint32_t AdsGetHandleType(ads_handle handle, uint16_t* type);
+uint32_t AdsGetTableAlias(ads_handle table, char* buffer, uint16_t* length);
+uint32_t AdsGetTableType(ads_handle table, uint16_t* type);
+uint32_t AdsGetRecordLength(ads_handle table, uint32_t* length);
+
+uint32_t AdsGetNumFields(ads_handle table, uint16_t* count);
+uint32_t AdsGetFieldName(ads_handle table, uint16_t ordinal, char* buffer, uint16_t* length);
+uint32_t AdsGetFieldType(ads_handle table, const char* field, uint16_t* type);
+uint32_t AdsGetFieldLength(ads_handle table, const char* field, uint32_t* length);
+uint32_t AdsGetFieldDecimals(ads_handle table, const char* field, uint16_t* decimals);
+
+uint32_t AdsGotoTop(ads_handle table);
+uint32_t AdsGotoBottom(ads_handle table);
+uint32_t AdsSkip(ads_handle table, int32_t count);
+uint32_t AdsGotoRecord(ads_handle table, uint32_t recNo);
+uint32_t AdsRefreshRecord(ads_handle table);
+uint32_t AdsAtBOF(ads_handle table, uint16_t* flag);
+uint32_t AdsAtEOF(ads_handle table, uint16_t* flag);
+uint32_t AdsIsFound(ads_handle table, uint16_t* flag);
+uint32_t AdsGetRecordNum(ads_handle table, uint16_t option, uint32_t* recNo);
+uint32_t AdsGetRecordCount(ads_handle table, uint16_t option, uint32_t* count);
+
+uint32_t AdsAppendRecord(ads_handle table);
+uint32_t AdsSetString(ads_handle table, const char* field, const char* text, uint32_t length);
+uint32_t AdsGetField(ads_handle table, const char* field, char* buffer, uint32_t* length,
+                     uint16_t option);
+uint32_t AdsSetFieldRaw(ads_handle table, const char* field, const char* data, uint32_t length);
+uint32_t AdsGetFieldRaw(ads_handle table, const char* field, char* buffer, uint32_t* length);
+uint32_t AdsDeleteRecord(ads_handle table);
+uint32_t AdsIsRecordDeleted(ads_handle table, uint16_t* deleted);
+uint32_t AdsRecallRecord(ads_handle table);
+uint32_t AdsPackTable(ads_handle table);
+
+uint32_t AdsLockRecord(ads_handle table, uint32_t recNo);
+uint32_t AdsUnlockRecord(ads_handle table, uint32_t recNo);
+uint32_t AdsLockTable(ads_handle table);
+uint32_t AdsUnlockTable(ads_handle table);
+uint32_t AdsIsRecordLocked(ads_handle table, uint32_t recNo, uint16_t* locked);
+
+uint32_t AdsCreateSQLStatement(ads_handle connection, ads_handle* statement);
+uint32_t AdsStmtSetTableType(ads_handle statement, uint16_t tableType);
+uint32_t AdsExecuteSQLDirect(ads_handle statement, const char* sql, ads_handle* cursor);
+uint32_t AdsCloseSQLStatement(ads_handle statement);
+
+uint32_t AdsApplicationExit(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,51 @@
+// An Env that forwards to another and injects faults, for tests: failing
+// opens and creates with a chosen code, a disk that fills after a number of
+// bytes written, short reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "os/env.h"
+
+namespace os {
+
+class FaultEnv : public Env {
+ public:
+  explicit FaultEnv(Env* base);
+
+  // Opens (or creates) of names containing `match` (any case) fail with `code`.
+  void failOpens(const std::string& match, std::uint32_t code);
+  void failCreates(const std::string& match, std::uint32_t code);
+  // After `bytes` more bytes have been written, writes are short and fail
+  // with 112 (disk full). Negative: no limit.
+  void setWriteBudget(std::int64_t bytes);
+  // Syncs fail with `code` (0: they succeed).
+  void failSyncs(std::uint32_t code);
+  void clear();
+
+  std::unique_ptr<File> openFile(const std::string& name, Access access, Share share,
+                                 std::uint32_t* err) override;
+  std::unique_ptr<File> createFile(const std::string& name, std::uint32_t* err) override;
+  std::string findFile(const std::string& name) override;
+  bool fileExists(const std::string& name) override;
+  bool removeFile(const std::string& name, std::uint32_t* err) override;
+  std::string fullPath(const std::string& name) override;
+  std::string currentFolder() override;
+  std::string programPath() override;
+  unsigned setHandleCount(unsigned count) override;
+  LocalTime localTime() override;
+
+  // A fixed clock for golden-byte tests (year 0: the base's clock).
+  void setLocalTime(const LocalTime& t);
+
+ private:
+  friend class FaultFile;
+  Env* base_;
+  std::string failOpenMatch_, failCreateMatch_;
+  std::uint32_t failOpenCode_ = 0, failCreateCode_ = 0, failSyncCode_ = 0;
+  std::int64_t writeBudget_ = -1;
+  LocalTime fixedTime_{0, 0, 0, 0, 0, 0};
+};
+
+}  // namespace os
