@@ -18,7 +18,8 @@ typedef uint32_t ads_handle;
 
 /* Engine numbers. */
 #define ADS_OK 0
-#define ADS_E_FILE_NOT_FOUND 1001      /* the named table file cannot be opened (also: in use) */
+#define ADS_E_OPEN_FAILED 1001         /* the table file could not be opened: access refused or held by another user */
+#define ADS_E_NO_SUCH_FILE 5019        /* the named table file does not exist */
 #define ADS_E_INVALID_ARGUMENT 5000   /* an argument is missing or out of range */
 #define ADS_E_DATA_TOO_LONG 5003      /* the caller's buffer is too small for the value */
 #define ADS_E_INVALID_HANDLE 5018     /* no open table or statement has this handle */
