@@ -60,4 +60,8 @@ int platformStop();
 // Time of the start of the run (seconds since the epoch, with fraction).
 double runStartTime();
 
+// Forgets the command line, hooks, exit callbacks and run-start marks:
+// tests only.
+void resetPlatformForTests();
+
 }  // namespace rt
