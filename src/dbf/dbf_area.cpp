@@ -1,0 +1,696 @@
+// The plain DBF table in a work area: create, open, moves, record contents,
+// pack, locks and close, with the failure reports of each step.
+#include "dbf/dbf_area.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+#include <optional>
+
+#include "dbf/dbf_drivers.h"
+#include "dbf/dbf_field_value.h"
+#include "os/locate.h"
+#include "runtime/error.h"
+#include "runtime/settings.h"
+
+namespace dbf {
+namespace {
+
+// Byte-range locks for shared use lie beyond any real file size: byte
+// kLockBase is the append lock, kLockBase + n the lock of record n, and the
+// file lock covers them all.
+constexpr std::uint64_t kLockBase = 1000000000ULL;
+constexpr std::uint64_t kFileLockSpan = 0x100000000ULL;
+
+os::Env* env() { return os::Env::current(); }
+
+// A write that put fewer bytes than asked but named no cause.
+std::uint32_t shortWriteCode(std::uint32_t err) { return err ? err : os::ERR_DISK_FULL; }
+
+}  // namespace
+
+DbfArea::DbfArea(DbfDriver* driver) : tbl::WorkArea(driver), dbfDriver_(driver) {}
+
+DbfArea::~DbfArea() {
+  if (file_) close();
+}
+
+// --- failures ---
+
+template <typename Step>
+bool DbfArea::attempt(Step&& step) {
+  std::optional<rt::ErrorRecord> e;
+  for (;;) {
+    Fault f;
+    if (step(&f)) return true;
+    if (!e || e->genCode != f.genCode || e->subCode != f.subCode) {
+      e = rt::newError(f.genCode, f.subCode, "", f.operation, f.flags);
+      e->fileName = f.fileName;
+    }
+    e->osCode = rt::reportedOsCode(f.osCode);
+    if (raiseError(*e) != rt::Answer::Retry) return false;
+  }
+}
+
+bool DbfArea::fail(const Fault& fault) {
+  return attempt([&](Fault* f) {
+    *f = fault;
+    return false;
+  });
+}
+
+DbfArea::Fault DbfArea::fileFault(std::uint16_t genCode, std::uint16_t subCode,
+                                  std::uint32_t osCode, std::uint16_t flags) const {
+  Fault f;
+  f.genCode = genCode;
+  f.subCode = subCode;
+  f.osCode = osCode;
+  f.flags = flags;
+  f.fileName = fileName_;
+  return f;
+}
+
+bool DbfArea::refuseReadOnly() {
+  Fault f;
+  f.genCode = rt::EG_READONLY;
+  f.subCode = 1025;
+  return fail(f);
+}
+
+// --- structure and create ---
+
+bool DbfArea::defineFields(const std::vector<tbl::FieldRow>& rows) {
+  fields_.clear();
+  std::uint32_t offset = 1;
+  for (const tbl::FieldRow& row : rows) {
+    tbl::Field f;
+    f.name = cleanFieldName(row.name);
+    f.typeLetter = row.type.empty() ? '\0' : static_cast<char>(std::toupper(
+                                                 static_cast<unsigned char>(row.type[0])));
+    double width = std::max(0.0, row.width);
+    double decimals = std::max(0.0, row.decimals);
+    bool ok = !f.name.empty();
+    switch (f.typeLetter) {
+      case 'C':
+        f.kind = tbl::FieldKind::Character;
+        ok = ok && width >= 1 && width <= 65535;
+        break;
+      case 'N':
+      case 'F':
+        f.kind = tbl::FieldKind::Numeric;
+        ok = ok && width >= 1 && width <= 255 && decimals < width;
+        f.decimals = ok ? static_cast<std::uint16_t>(decimals) : 0;
+        break;
+      case 'L':
+        f.kind = tbl::FieldKind::Logical;
+        width = 1;
+        break;
+      case 'D':
+        f.kind = tbl::FieldKind::Date;
+        width = 8;
+        break;
+      default:  // memo, index-bound and binary kinds are not made here
+        ok = false;
+    }
+    if (!ok) {
+      fields_.clear();
+      Fault fault;
+      fault.genCode = rt::EG_ARG;
+      fault.subCode = 1014;
+      fault.operation = "DBCREATE";
+      return fail(fault);
+    }
+    f.width = static_cast<std::uint16_t>(width);
+    f.offset = offset;
+    offset += f.width;
+    fields_.push_back(f);
+  }
+  return true;
+}
+
+bool DbfArea::create(const tbl::CreateInfo& info) {
+  fileName_ = os::locateTableFile(info.fileName, driver()->tableExtension(),
+                                  rt::settingLogical(rt::SET_DEFEXTENSIONS),
+                                  rt::settingText(rt::SET_DEFAULT), rt::settingText(rt::SET_PATH),
+                                  env());
+  std::size_t recordLength = 1;
+  for (const tbl::Field& f : fields_) recordLength += f.width;
+  if (headerLengthFor(fields_.size()) > kMaxHeaderLength || recordLength > kMaxRecordLength)
+    return fail(fileFault(rt::EG_CREATE, 1021, 0, 0));
+  if (fields_.empty()) {
+    Fault fault;
+    fault.genCode = rt::EG_ARG;
+    fault.subCode = 1014;
+    fault.operation = "DBCREATE";
+    return fail(fault);
+  }
+
+  bool made = attempt([&](Fault* f) {
+    std::uint32_t err = 0;
+    file_ = env()->createFile(fileName_, &err);
+    if (file_) return true;
+    *f = fileFault(rt::EG_CREATE, 1004, err, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+    return false;
+  });
+  if (!made) return false;
+
+  std::vector<std::uint8_t> image = newTableImage(fields_, env()->localTime());
+  // The header, then the descriptor area in one piece.
+  const std::size_t pieces[2][2] = {{0, kHeaderSize}, {kHeaderSize, image.size() - kHeaderSize}};
+  for (const auto& piece : pieces) {
+    bool written = attempt([&](Fault* f) {
+      std::size_t put = 0;
+      std::uint32_t err = 0;
+      file_->writeAt(piece[0], image.data() + piece[0], piece[1], &put, &err);
+      if (put == piece[1]) return true;
+      *f = fileFault(rt::EG_WRITE, 1011, shortWriteCode(err), 0);
+      return false;
+    });
+    if (!written) {
+      releaseFile();
+      return false;
+    }
+  }
+  std::copy_n(image.begin(), kHeaderSize, header_.begin());
+  info_ = decodeHeader(header_);
+  shared_ = false;
+  readOnly_ = false;
+  count_ = 0;
+  wroteAny_ = true;
+  headerDue_ = false;
+  structuralIndex_ = false;
+  record_.assign(info_.recordLength, ' ');
+  bof_ = false;
+  standAtEnd();
+  return true;
+}
+
+// --- open ---
+
+bool DbfArea::open(const tbl::OpenInfo& info) {
+  shared_ = info.shared;
+  readOnly_ = info.readOnly;
+  fileName_ = os::locateTableFile(info.fileName, driver()->tableExtension(),
+                                  rt::settingLogical(rt::SET_DEFEXTENSIONS),
+                                  rt::settingText(rt::SET_DEFAULT), rt::settingText(rt::SET_PATH),
+                                  env());
+  if (!openFile(shared_ ? os::Share::Shared : os::Share::Exclusive,
+                readOnly_ ? os::Access::ReadOnly : os::Access::ReadWrite))
+    return false;
+  if (!readHeader() || !readDescriptors() || !checkFileLength() || !bindAlias(info.alias)) {
+    releaseFile();
+    return false;
+  }
+  settleStructuralIndex();
+  changed_ = isNew_ = headerDue_ = wroteAny_ = false;
+  record_.assign(info_.recordLength, ' ');
+  return goTop();
+}
+
+bool DbfArea::openFile(os::Share share, os::Access access) {
+  return attempt([&](Fault* f) {
+    std::uint32_t err = 0;
+    file_ = env()->openFile(fileName_, access, share, &err);
+    if (file_) return true;
+    // Access denied is reported as a sharing violation.
+    std::uint32_t reported = err == os::ERR_ACCESS_DENIED ? os::ERR_SHARING_VIOLATION : err;
+    *f = fileFault(rt::EG_OPEN, 1001, reported, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+    return false;
+  });
+}
+
+bool DbfArea::readHeader() {
+  return attempt([&](Fault* f) {
+    std::size_t got = 0;
+    std::uint32_t err = 0;
+    file_->readAt(0, header_.data(), kHeaderSize, &got, &err);
+    const std::uint16_t retryable = rt::EF_CANRETRY | rt::EF_CANDEFAULT;
+    if (got < kHeaderSize) {
+      *f = fileFault(rt::EG_READ, 1010, err, retryable);
+      return false;
+    }
+    info_ = decodeHeader(header_);
+    // A header length that leaves no room for the header itself cannot
+    // locate the records.
+    if (!isAcceptedVersion(info_.version) || info_.headerLength < kHeaderSize) {
+      *f = fileFault(rt::EG_CORRUPTION, 1012, err, retryable);
+      return false;
+    }
+    return true;
+  });
+}
+
+bool DbfArea::readDescriptors() {
+  const std::size_t slots = (info_.headerLength - kHeaderSize) / kDescriptorSize;
+  std::vector<std::uint8_t> area(slots * kDescriptorSize);
+  bool read = attempt([&](Fault* f) {
+    std::size_t got = 0;
+    std::uint32_t err = 0;
+    file_->readAt(kHeaderSize, area.data(), area.size(), &got, &err);
+    if (got == area.size()) return true;
+    *f = fileFault(err ? rt::EG_READ : rt::EG_CORRUPTION, err ? 1010 : 1012, err,
+                   rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+    return false;
+  });
+  if (!read) return false;
+
+  fields_.clear();
+  std::uint32_t offset = 1;
+  for (std::size_t i = 0; i < slots && area[i * kDescriptorSize] != kDescriptorEnd; ++i) {
+    std::optional<tbl::Field> field = decodeDescriptor(&area[i * kDescriptorSize]);
+    if (!field) return fail(fileFault(rt::EG_CORRUPTION, 1012, 0, rt::EF_CANDEFAULT));
+    field->offset = offset;
+    offset += field->width;
+    fields_.push_back(*field);
+  }
+  // A table without fields, or records longer than the header can state,
+  // cannot be served.
+  if (fields_.empty() || offset > kMaxRecordLength)
+    return fail(fileFault(rt::EG_CORRUPTION, 1012, 0, rt::EF_CANDEFAULT));
+  info_.recordLength = static_cast<std::uint16_t>(offset);
+  return true;
+}
+
+bool DbfArea::checkFileLength() {
+  return attempt([&](Fault* f) {
+    std::uint64_t size = 0;
+    std::uint32_t err = 0;
+    if (!file_->size(&size, &err)) {
+      *f = fileFault(rt::EG_READ, 1010, err, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+      return false;
+    }
+    // A file cut inside its own header holds no record area at all.
+    if (size < info_.headerLength) {
+      *f = fileFault(rt::EG_CORRUPTION, 1012, 0, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+      return false;
+    }
+    count_ = countFromSize(size);
+    return true;
+  });
+}
+
+void DbfArea::settleStructuralIndex() {
+  // Without automatic index opening no index is looked for and the table
+  // counts as having none; with it, the flag stays only while the driver's
+  // structural index file is there.
+  const std::string ext = dbfDriver_->structuralIndexExtension();
+  structuralIndex_ = false;
+  if (!rt::settingLogical(rt::SET_AUTOPEN) || !info_.structuralIndex || ext.empty()) return;
+  const std::string base = fileName_.substr(0, fileName_.size() - os::extensionOf(fileName_).size());
+  structuralIndex_ = !env()->findFile(base + ext).empty();
+}
+
+// --- records and the header ---
+
+std::uint64_t DbfArea::recordOffset(std::uint32_t n) const {
+  return info_.headerLength + static_cast<std::uint64_t>(n - 1) * info_.recordLength;
+}
+
+std::uint32_t DbfArea::countFromSize(std::uint64_t size) const {
+  if (size < info_.headerLength) return 0;
+  std::uint64_t n = (size - info_.headerLength) / info_.recordLength;
+  return static_cast<std::uint32_t>(
+      std::min<std::uint64_t>(n, std::numeric_limits<std::uint32_t>::max() - 1));
+}
+
+bool DbfArea::refreshCountIfShared() {
+  if (!shared_) return true;
+  return attempt([&](Fault* f) {
+    std::uint64_t size = 0;
+    std::uint32_t err = 0;
+    if (!file_->size(&size, &err)) {
+      *f = fileFault(rt::EG_READ, 1010, err, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+      return false;
+    }
+    count_ = std::max(count_, countFromSize(size));
+    if (eof_) recNo_ = count_ + 1;
+    return true;
+  });
+}
+
+void DbfArea::blankRecord() { std::fill(record_.begin(), record_.end(), ' '); }
+
+void DbfArea::standAtEnd() {
+  blankRecord();
+  recNo_ = count_ + 1;
+  eof_ = true;
+  changed_ = false;
+  isNew_ = false;
+}
+
+bool DbfArea::hidden() const {
+  return record_[0] == kDeletedFlag && rt::settingLogical(rt::SET_DELETED);
+}
+
+bool DbfArea::readRecord(std::uint32_t n) {
+  bool read = attempt([&](Fault* f) {
+    std::size_t got = 0;
+    std::uint32_t err = 0;
+    file_->readAt(recordOffset(n), record_.data(), record_.size(), &got, &err);
+    if (got == record_.size()) return true;
+    *f = fileFault(rt::EG_READ, 1010, err, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+    return false;
+  });
+  if (!read) {
+    standAtEnd();
+    return false;
+  }
+  recNo_ = n;
+  eof_ = false;
+  changed_ = false;
+  isNew_ = false;
+  return true;
+}
+
+bool DbfArea::writeRecordIfChanged() {
+  if (!changed_) return true;
+  bool written = attempt([&](Fault* f) {
+    std::size_t put = 0;
+    std::uint32_t err = 0;
+    file_->writeAt(recordOffset(recNo_), record_.data(), record_.size(), &put, &err);
+    if (put == record_.size()) return true;
+    *f = fileFault(rt::EG_WRITE, 1011, shortWriteCode(err), 0);
+    return false;
+  });
+  if (!written) return false;  // the record stays changed
+  wroteAny_ = true;
+  changed_ = false;
+  if (isNew_) {
+    isNew_ = false;
+    headerDue_ = true;
+  }
+  return true;
+}
+
+bool DbfArea::writeHeader() {
+  bool written = attempt([&](Fault* f) {
+    std::uint32_t err = 0;
+    std::uint64_t size = 0;
+    const std::uint64_t end = recordOffset(count_ + 1);
+    *f = fileFault(rt::EG_WRITE, 1011, 0, 0);
+    if (!file_->size(&size, &err)) {
+      f->osCode = err;
+      return false;
+    }
+    // End-of-file rule: a longer file gets 0x1A right after the last record
+    // and ends there; an exact or shorter one is left alone.
+    if (size > end) {
+      std::size_t put = 0;
+      file_->writeAt(end, &kEofMark, 1, &put, &err);
+      if (put != 1 || !file_->truncate(end + 1, &err)) {
+        f->osCode = shortWriteCode(err);
+        return false;
+      }
+    }
+    info_.recordCount = count_;
+    info_.structuralIndex = structuralIndex_;
+    encodeHeader(&header_, info_, env()->localTime());
+    std::size_t put = 0;
+    file_->writeAt(0, header_.data(), header_.size(), &put, &err);
+    if (put != header_.size()) {
+      f->osCode = shortWriteCode(err);
+      return false;
+    }
+    return true;
+  });
+  wroteAny_ = true;
+  if (written) headerDue_ = false;
+  return written;
+}
+
+bool DbfArea::syncIfWritten() {
+  if (!wroteAny_ || !rt::settingLogical(rt::SET_HARDCOMMIT)) return true;
+  wroteAny_ = false;
+  return attempt([&](Fault* f) {
+    std::uint32_t err = 0;
+    if (file_->sync(&err)) return true;
+    *f = fileFault(rt::EG_WRITE, 1011, err, 0);
+    return false;
+  });
+}
+
+void DbfArea::releaseFile() {
+  if (file_ && shared_) unlock(0);
+  file_.reset();
+  lockedRecords_.clear();
+  fileLocked_ = false;
+}
+
+// --- life ---
+
+bool DbfArea::close() {
+  if (!file_) return true;
+  // Each step is reported on failure, and the close goes on regardless.
+  bool ok = writeRecordIfChanged();
+  if (headerDue_) ok = writeHeader() && ok;
+  ok = syncIfWritten() && ok;
+  releaseFile();
+  return ok;
+}
+
+bool DbfArea::flush() { return !file_ || writeRecordIfChanged(); }
+
+// --- moves ---
+
+DbfArea::Seek DbfArea::seekVisible(std::int64_t from, int step) {
+  for (std::int64_t n = from; n >= 1 && n <= count_; n += step) {
+    if (!readRecord(static_cast<std::uint32_t>(n))) return Seek::Failed;
+    if (!hidden()) return Seek::Found;
+  }
+  return Seek::None;
+}
+
+bool DbfArea::goTop() {
+  if (!refreshCountIfShared() || !writeRecordIfChanged()) return false;
+  bof_ = false;
+  Seek s = seekVisible(1, +1);
+  if (s == Seek::None) {
+    standAtEnd();
+    bof_ = true;  // no visible record: both ends at once
+  }
+  return s != Seek::Failed;
+}
+
+bool DbfArea::goBottom() {
+  if (!refreshCountIfShared() || !writeRecordIfChanged()) return false;
+  bof_ = false;
+  Seek s = seekVisible(count_, -1);
+  if (s == Seek::None) {
+    standAtEnd();
+    bof_ = true;
+  }
+  return s != Seek::Failed;
+}
+
+bool DbfArea::skip(long count) {
+  if (!refreshCountIfShared() || !writeRecordIfChanged()) return false;
+  if (count == 0) return eof_ || readRecord(recNo_);
+  bof_ = false;
+  const int step = count > 0 ? +1 : -1;
+  for (long left = count > 0 ? count : -count; left > 0; --left) {
+    const std::int64_t from = static_cast<std::int64_t>(eof_ ? count_ + 1 : recNo_) + step;
+    Seek s = seekVisible(from, step);
+    if (s == Seek::Failed) return false;
+    if (s == Seek::Found) continue;
+    if (step > 0) {
+      standAtEnd();
+      return true;
+    }
+    // Ran back past the first visible record: stand on it, bof set.
+    s = seekVisible(1, +1);
+    if (s == Seek::Failed) return false;
+    if (s == Seek::None) standAtEnd();
+    bof_ = true;
+    return true;
+  }
+  return true;
+}
+
+bool DbfArea::goTo(std::uint32_t n) {
+  if (!refreshCountIfShared() || !writeRecordIfChanged()) return false;
+  bof_ = false;
+  if (n >= 1 && n <= count_) return readRecord(n);
+  standAtEnd();
+  return true;
+}
+
+bool DbfArea::recNo(std::uint32_t* out) {
+  *out = eof_ ? count_ + 1 : recNo_;
+  return true;
+}
+
+bool DbfArea::recCount(std::uint32_t* out) {
+  if (!refreshCountIfShared()) return false;
+  *out = count_;
+  return true;
+}
+
+bool DbfArea::orderPos(std::uint32_t* out) { return recNo(out); }
+
+// --- record contents ---
+
+bool DbfArea::append(bool releaseLocks) {
+  if (readOnly_) return refuseReadOnly();
+  if (!writeRecordIfChanged()) return false;
+  if (shared_) {
+    if (releaseLocks) unlock(0);
+    std::uint32_t err = 0;
+    if (!file_->lockRange(kLockBase, 1, true, &err))
+      return fail(fileFault(rt::EG_APPENDLOCK, 1024, err, rt::EF_CANDEFAULT));
+  }
+  bool ok = refreshCountIfShared();
+  if (ok) {
+    blankRecord();
+    ++count_;
+    recNo_ = count_;
+    eof_ = bof_ = false;
+    changed_ = isNew_ = headerDue_ = true;
+    // Shared use claims the new record's place in the file at once, while
+    // the append lock keeps other appends out.
+    if (shared_ && !writeRecordIfChanged()) {
+      --count_;
+      standAtEnd();
+      ok = false;
+    }
+  }
+  if (shared_) {
+    std::uint32_t err = 0;
+    file_->unlockRange(kLockBase, 1, &err);
+    if (ok) lock(tbl::LockKind::Record, recNo_);
+  }
+  return ok;
+}
+
+bool DbfArea::getValue(std::uint16_t ordinal, rt::Value* out) {
+  if (ordinal < 1 || ordinal > fields_.size()) return false;
+  const tbl::Field& f = field(ordinal);
+  *out = readFieldValue(f, record_.data() + f.offset);
+  return true;
+}
+
+bool DbfArea::putValue(std::uint16_t ordinal, const rt::Value& value) {
+  if (ordinal < 1 || ordinal > fields_.size()) return false;
+  if (readOnly_) return refuseReadOnly();
+  if (eof_) return true;  // no current record: nothing to store into
+  const tbl::Field& f = field(ordinal);
+  StoreResult r = storeFieldValue(f, value, record_.data() + f.offset);
+  if (r == StoreResult::Stored) {
+    changed_ = true;
+    return true;
+  }
+  Fault fault;
+  fault.genCode = r == StoreResult::WrongType ? rt::EG_DATATYPE : rt::EG_DATAWIDTH;
+  fault.subCode = r == StoreResult::WrongType ? 1020 : 1021;
+  fault.operation = f.name;
+  fault.flags = rt::EF_CANDEFAULT;
+  return fail(fault);
+}
+
+bool DbfArea::deleteRecord() {
+  if (readOnly_) return refuseReadOnly();
+  if (eof_) return true;
+  record_[0] = kDeletedFlag;
+  changed_ = true;
+  return true;
+}
+
+bool DbfArea::recall() {
+  if (readOnly_) return refuseReadOnly();
+  if (eof_) return true;
+  record_[0] = kLiveFlag;
+  changed_ = true;
+  return true;
+}
+
+bool DbfArea::deleted(bool* out) {
+  *out = !eof_ && record_[0] == kDeletedFlag;
+  return true;
+}
+
+bool DbfArea::pack() {
+  if (readOnly_) return refuseReadOnly();
+  if (shared_) return fail(fileFault(rt::EG_SHARED, 1023, 0, rt::EF_CANDEFAULT));
+  if (!writeRecordIfChanged()) return false;
+
+  // Records are read a block at a time; once a gap has opened every live
+  // record moves down, so the moved records of a block land in one run that
+  // ends before the block's own start.
+  const std::uint32_t length = info_.recordLength;
+  const std::uint32_t perBlock = std::max<std::uint32_t>(1, (1u << 16) / length);
+  std::vector<char> in(static_cast<std::size_t>(perBlock) * length);
+  std::vector<char> out;
+  std::uint32_t live = 0;
+  for (std::uint32_t first = 1; first <= count_; first += perBlock) {
+    const std::uint32_t n = std::min(perBlock, count_ - first + 1);
+    const std::size_t bytes = static_cast<std::size_t>(n) * length;
+    bool read = attempt([&](Fault* f) {
+      std::size_t got = 0;
+      std::uint32_t err = 0;
+      file_->readAt(recordOffset(first), in.data(), bytes, &got, &err);
+      if (got == bytes) return true;
+      *f = fileFault(rt::EG_READ, 1010, err, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+      return false;
+    });
+    if (!read) return false;
+    out.clear();
+    std::uint32_t runStart = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const char* rec = in.data() + static_cast<std::size_t>(i) * length;
+      if (rec[0] == kDeletedFlag) continue;
+      ++live;
+      if (live == first + i) continue;  // no gap before it yet
+      if (out.empty()) runStart = live;
+      out.insert(out.end(), rec, rec + length);
+    }
+    if (out.empty()) continue;
+    bool written = attempt([&](Fault* f) {
+      std::size_t put = 0;
+      std::uint32_t err = 0;
+      file_->writeAt(recordOffset(runStart), out.data(), out.size(), &put, &err);
+      if (put == out.size()) return true;
+      *f = fileFault(rt::EG_WRITE, 1011, shortWriteCode(err), 0);
+      return false;
+    });
+    if (!written) return false;
+    wroteAny_ = true;
+  }
+  if (live != count_) {
+    count_ = live;
+    if (!writeHeader()) return false;
+  }
+  return goTop();
+}
+
+// --- locks ---
+
+bool DbfArea::lock(tbl::LockKind kind, std::uint32_t n) {
+  if (!shared_) return true;  // exclusive use: every lock is granted at once
+  std::uint32_t err = 0;
+  if (kind == tbl::LockKind::File) {
+    if (!fileLocked_) fileLocked_ = file_->lockRange(kLockBase, kFileLockSpan, true, &err);
+    return fileLocked_;
+  }
+  if (kind == tbl::LockKind::RecordOnly) unlock(0);
+  if (n == 0) n = recNo_;
+  if (n < 1 || n > count_) return false;
+  if (lockedRecords_.count(n)) return true;
+  if (!file_->lockRange(kLockBase + n, 1, true, &err)) return false;
+  lockedRecords_.insert(n);
+  return true;
+}
+
+bool DbfArea::unlock(std::uint32_t n) {
+  if (!shared_ || !file_) return true;
+  std::uint32_t err = 0;
+  if (n != 0) {
+    if (lockedRecords_.erase(n)) file_->unlockRange(kLockBase + n, 1, &err);
+    return true;
+  }
+  for (std::uint32_t r : lockedRecords_) file_->unlockRange(kLockBase + r, 1, &err);
+  lockedRecords_.clear();
+  if (fileLocked_) file_->unlockRange(kLockBase, kFileLockSpan, &err);
+  fileLocked_ = false;
+  return true;
+}
+
+}  // namespace dbf

@@ -1,0 +1,167 @@
+// Failures of the writing side: the create, read-only use and short writes.
+#include "test_support.h"
+
+namespace dbftest {
+namespace {
+
+class DbfWrites : public DbfTest {
+ protected:
+  void fillAndClose(int records) {
+    ASSERT_TRUE(createTeste1());
+    ASSERT_TRUE(useTeste1());
+    for (int n = 1; n <= records; ++n) appendFilled(n);
+    onTeste1(tbl::DBCLOSEAREA);
+    ASSERT_TRUE(errors.empty());
+  }
+
+  // After an error that allows no default the handler ended the run; a
+  // test goes on as a new run would.
+  void afterQuit() { rt::clearRequests(); }
+
+  void expectError(std::size_t i, std::uint16_t genCode, std::uint16_t subCode,
+                   std::uint16_t flags, std::uint16_t osCode) {
+    ASSERT_GT(errors.size(), i);
+    EXPECT_EQ(errors[i].subsystem, "DBFCDX");
+    EXPECT_EQ(errors[i].genCode, genCode);
+    EXPECT_EQ(errors[i].subCode, subCode);
+    EXPECT_EQ(errors[i].flags, flags);
+    EXPECT_EQ(errors[i].osCode, osCode);
+  }
+};
+
+TEST_F(DbfWrites, CreateThatTheSystemRefusesIsACreateError) {
+  fault_->failCreates("TESTE1", os::ERR_ACCESS_DENIED);
+  retries = {true};
+  EXPECT_FALSE(createTeste1());
+  ASSERT_EQ(errors.size(), 2u) << "one retry, then default";
+  expectError(0, rt::EG_CREATE, 1004, rt::EF_CANRETRY | rt::EF_CANDEFAULT, os::ERR_ACCESS_DENIED);
+  EXPECT_EQ(errors[0].fileName, "TESTE1.DBF");
+  EXPECT_EQ(errors[1].tries, 1);
+  EXPECT_FALSE(std::filesystem::exists(path("TESTE1.DBF")));
+  EXPECT_TRUE(tbl::openAreaNumbers().empty());
+}
+
+TEST_F(DbfWrites, ShortWriteOfTheNewHeaderIsAWriteError) {
+  fault_->setWriteBudget(10);
+  EXPECT_FALSE(createTeste1());
+  afterQuit();
+  expectError(0, rt::EG_WRITE, 1011, 0, os::ERR_DISK_FULL);
+  EXPECT_TRUE(tbl::openAreaNumbers().empty());
+  fault_->setWriteBudget(-1);
+  EXPECT_TRUE(createTeste1()) << "the table was closed: a new create may take the name";
+}
+
+TEST_F(DbfWrites, TooManyFieldsForAHeaderIsACreateError) {
+  for (int fields : {2046, 2047}) {
+    rt::List rows;
+    for (int i = 0; i < fields; ++i)
+      rows.push_back(rt::Value(rt::List{"F" + std::to_string(i), "C", 1, 0}));
+    errors.clear();
+    const bool made = tbl::DBCREATE({"WIDE.DBF", rt::Value(rows), "DBFCDX"}).asLogical();
+    afterQuit();
+    EXPECT_EQ(made, fields == 2046) << fields;
+    if (fields == 2047) expectError(0, rt::EG_CREATE, 1021, 0, 0);
+  }
+}
+
+TEST_F(DbfWrites, FieldsTheDriverCannotMakeAreArgumentErrors) {
+  const char* types[] = {"M", "X"};
+  for (const char* type : types) {
+    errors.clear();
+    rt::Value rows(rt::List{rt::Value(rt::List{"NOTES", type, 10, 0})});
+    EXPECT_FALSE(tbl::DBCREATE({"NOTES.DBF", rows, "DBFCDX"}).asLogical()) << type;
+    afterQuit();
+    ASSERT_EQ(errors.size(), 1u) << type;
+    EXPECT_EQ(errors[0].genCode, rt::EG_ARG);
+    EXPECT_EQ(errors[0].subCode, 1014);
+    EXPECT_FALSE(std::filesystem::exists(path("NOTES.DBF")));
+  }
+}
+
+TEST_F(DbfWrites, CreateAddsTheTableExtensionAndReplacesAnOldFile) {
+  ASSERT_TRUE(tbl::DBCREATE({"TESTE3", structure(), "DBFCDX"}).asLogical());
+  EXPECT_EQ(readBytes(path("TESTE3.dbf")).size(), 99u);
+  writeBytes(path("TESTE1.DBF"), Bytes(500, 'x'));
+  ASSERT_TRUE(createTeste1());
+  EXPECT_EQ(teste1Bytes().size(), 99u);
+}
+
+TEST_F(DbfWrites, ReadOnlyUseRefusesEveryChange) {
+  fillAndClose(2);
+  const Bytes before = teste1Bytes();
+  ASSERT_TRUE(useTeste1(false, true));
+  tbl::WorkArea* a = teste1();
+  struct Change {
+    const char* what;
+    bool (*run)(tbl::WorkArea*);
+  };
+  const Change changes[] = {
+      {"append", [](tbl::WorkArea* w) { return w->append(false); }},
+      {"store", [](tbl::WorkArea* w) { return w->putValue(1, rt::Value("999")); }},
+      {"delete", [](tbl::WorkArea* w) { return w->deleteRecord(); }},
+      {"pack", [](tbl::WorkArea* w) { return w->pack(); }},
+  };
+  for (const Change& c : changes) {
+    errors.clear();
+    EXPECT_FALSE(c.run(a)) << c.what;
+    afterQuit();
+    expectError(0, rt::EG_READONLY, 1025, 0, 0);
+    EXPECT_EQ(errors[0].description, "Write not allowed");
+  }
+  std::uint32_t count = 0;
+  ASSERT_TRUE(a->recCount(&count));
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(tbl::fieldRead("TESTE1", "CODIGO").asText(), "001");
+  onTeste1(tbl::DBCLOSEAREA);
+  EXPECT_EQ(teste1Bytes(), before);
+}
+
+TEST_F(DbfWrites, ShortRecordWriteFailsTheMoveAndKeepsTheRecord) {
+  fillAndClose(3);
+  ASSERT_TRUE(useTeste1());
+  appendFilled(4);
+  fault_->setWriteBudget(10);
+  EXPECT_FALSE(onTeste1(tbl::DBGOTOP));
+  afterQuit();
+  expectError(0, rt::EG_WRITE, 1011, 0, os::ERR_DISK_FULL);
+  EXPECT_EQ(errors[0].fileName, "TESTE1.dbf");
+  std::uint32_t n = 0;
+  ASSERT_TRUE(teste1()->recNo(&n));
+  EXPECT_EQ(n, 4u) << "the move did not happen";
+  EXPECT_EQ(tbl::fieldRead("TESTE1", "CODIGO").asText(), "004");
+
+  errors.clear();
+  EXPECT_FALSE(onTeste1(tbl::DBAPPEND)) << "the append needs the same write";
+  afterQuit();
+  ASSERT_TRUE(teste1()->recCount(&n));
+  EXPECT_EQ(n, 4u);
+
+  fault_->setWriteBudget(-1);
+  onTeste1(tbl::DBCLOSEAREA);
+  Bytes b = teste1Bytes();
+  ASSERT_EQ(b.size(), 98u + 4 * 34);
+  EXPECT_EQ(u32At(b, 4), 4u);
+  EXPECT_EQ(textAt(b, 98 + 3 * 34, 34), filledRecord(4));
+}
+
+TEST_F(DbfWrites, ShortHeaderWriteAtCloseIsReportedAndTheCloseCompletes) {
+  fillAndClose(3);
+  ASSERT_TRUE(useTeste1());
+  appendFilled(4);
+  fault_->setWriteBudget(34);  // the record goes out, the header does not
+  onTeste1(tbl::DBCLOSEAREA);
+  afterQuit();
+  expectError(0, rt::EG_WRITE, 1011, 0, os::ERR_DISK_FULL);
+  EXPECT_EQ(tbl::areaOfAlias("TESTE1"), 0);
+  Bytes b = teste1Bytes();
+  ASSERT_EQ(b.size(), 98u + 4 * 34);
+  EXPECT_EQ(u32At(b, 4), 3u);
+  fault_->setWriteBudget(-1);
+  ASSERT_TRUE(useTeste1());
+  std::uint32_t count = 0;
+  ASSERT_TRUE(teste1()->recCount(&count));
+  EXPECT_EQ(count, 4u) << "the count comes from the size";
+}
+
+}  // namespace
+}  // namespace dbftest
