@@ -1,6 +1,6 @@
 // An Env that forwards to another and injects faults, for tests: failing
-// opens and creates with a chosen code, a disk that fills after a number of
-// bytes written, short reads.
+// opens, creates and reads with a chosen code, a disk that fills after a
+// number of bytes written, failing syncs, a fixed clock.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,9 @@ class FaultEnv : public Env {
   // Opens (or creates) of names containing `match` (any case) fail with `code`.
   void failOpens(const std::string& match, std::uint32_t code);
   void failCreates(const std::string& match, std::uint32_t code);
+  // Reads from files opened under names containing `match` (any case) fail
+  // with `code`, giving no bytes.
+  void failReads(const std::string& match, std::uint32_t code);
   // After `bytes` more bytes have been written, writes are short and fail
   // with 112 (disk full). Negative: no limit.
   void setWriteBudget(std::int64_t bytes);
@@ -42,8 +45,8 @@ class FaultEnv : public Env {
  private:
   friend class FaultFile;
   Env* base_;
-  std::string failOpenMatch_, failCreateMatch_;
-  std::uint32_t failOpenCode_ = 0, failCreateCode_ = 0, failSyncCode_ = 0;
+  std::string failOpenMatch_, failCreateMatch_, failReadMatch_;
+  std::uint32_t failOpenCode_ = 0, failCreateCode_ = 0, failReadCode_ = 0, failSyncCode_ = 0;
   std::int64_t writeBudget_ = -1;
   LocalTime fixedTime_{0, 0, 0, 0, 0, 0};
 };

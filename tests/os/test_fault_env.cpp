@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "os/fault_env.h"
+#include "os/test_temp_folder.h"
+
+namespace {
+
+using os::Access;
+using os::Share;
+
+TEST(FaultEnv, WriteBudgetGivesShortWritesWithDiskFull) {
+  TempFolder dir;
+  os::FaultEnv env(os::Env::real());
+  std::uint32_t err;
+  auto file = env.createFile(dir / "t.dbf", &err);
+  ASSERT_TRUE(file);
+  env.setWriteBudget(10);
+  std::size_t put = 0;
+  EXPECT_TRUE(file->writeAt(0, "123456", 6, &put, &err));
+  EXPECT_EQ(put, 6u);
+  EXPECT_FALSE(file->writeAt(6, "abcdef", 6, &put, &err));
+  EXPECT_EQ(put, 4u);
+  EXPECT_EQ(err, 112u);
+  EXPECT_FALSE(file->writeAt(10, "z", 1, &put, &err));  // budget spent
+  EXPECT_EQ(put, 0u);
+  EXPECT_EQ(err, 112u);
+  env.setWriteBudget(-1);
+  EXPECT_TRUE(file->writeAt(10, "Z", 1, &put, &err));
+  EXPECT_EQ(err, 0u);
+  file.reset();
+  EXPECT_EQ(dir.read("t.dbf"), "123456abcdZ");
+}
+
+TEST(FaultEnv, FailingOpensCreatesReadsAndSyncs) {
+  TempFolder dir;
+  dir.put("TESTE1.DBF", "abc");
+  dir.put("other.dbf", "xyz");
+  os::FaultEnv env(os::Env::real());
+  std::uint32_t err;
+  env.failOpens("teste1", 5);
+  EXPECT_FALSE(env.openFile(dir / "TESTE1.DBF", Access::ReadWrite, Share::Shared, &err));
+  EXPECT_EQ(err, 5u);
+  EXPECT_TRUE(env.openFile(dir / "other.dbf", Access::ReadWrite, Share::Shared, &err));
+
+  env.failCreates("NEW", 19);
+  EXPECT_FALSE(env.createFile(dir / "new.dbf", &err));
+  EXPECT_EQ(err, 19u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.dbf"));
+
+  env.clear();
+  env.failReads("teste1", 30);
+  env.failSyncs(29);
+  auto file = env.openFile(dir / "TESTE1.DBF", Access::ReadWrite, Share::Shared, &err);
+  ASSERT_TRUE(file);
+  char buf[3];
+  std::size_t got = 9;
+  EXPECT_FALSE(file->readAt(0, buf, 3, &got, &err));
+  EXPECT_EQ(got, 0u);
+  EXPECT_EQ(err, 30u);
+  EXPECT_FALSE(file->sync(&err));
+  EXPECT_EQ(err, 29u);
+  auto other = env.openFile(dir / "other.dbf", Access::ReadWrite, Share::Shared, &err);
+  ASSERT_TRUE(other);
+  EXPECT_TRUE(other->readAt(0, buf, 3, &got, &err));
+  EXPECT_EQ(std::string(buf, got), "xyz");
+
+  env.clear();
+  EXPECT_TRUE(file->sync(&err));
+  EXPECT_TRUE(file->readAt(0, buf, 3, &got, &err));
+}
+
+TEST(FaultEnv, FixedClockAndCurrentEnvReplacement) {
+  os::FaultEnv env(os::Env::real());
+  env.setLocalTime({2021, 3, 4, 5, 6, 7});
+  const os::Env::LocalTime t = env.localTime();
+  EXPECT_EQ(t.year, 2021);
+  EXPECT_EQ(t.month, 3);
+  EXPECT_EQ(t.day, 4);
+  EXPECT_EQ(t.second, 7);
+  env.setLocalTime({0, 0, 0, 0, 0, 0});
+  EXPECT_GE(env.localTime().year, 2000);
+
+  EXPECT_EQ(os::Env::current(), os::Env::real());
+  EXPECT_EQ(os::Env::setCurrent(&env), os::Env::real());
+  EXPECT_EQ(os::Env::current(), &env);
+  EXPECT_EQ(os::Env::setCurrent(nullptr), &env);
+  EXPECT_EQ(os::Env::current(), os::Env::real());
+}
+
+}  // namespace
