@@ -1,0 +1,365 @@
+#include "engine/table.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/ace.h"
+#include "engine/field_value.h"
+#include "engine/lock_ranges.h"
+
+namespace engine {
+
+Table::Table(std::unique_ptr<os::File> file, Layout layout, std::uint64_t fileSize, Mode mode,
+             std::uint16_t tableType, std::string alias, const Settings& settings)
+    : file_(std::move(file)),
+      layout_(std::move(layout)),
+      mode_(mode),
+      tableType_(tableType),
+      alias_(std::move(alias)),
+      settings_(settings),
+      record_(layout_.recordLength, ' ') {
+  // The count comes from the file size: bytes past the last whole record
+  // (an end mark, a record cut short) are no record.
+  if (fileSize > layout_.headerLength)
+    count_ = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>((fileSize - layout_.headerLength) / layout_.recordLength,
+                                0xFFFFFFFEu));
+}
+
+Table::~Table() {
+  if (file_) close();
+}
+
+const Field* Table::field(const char* nameOrOrdinal) const {
+  if (!nameOrOrdinal) return nullptr;
+  auto ordinal = reinterpret_cast<std::uintptr_t>(nameOrOrdinal);
+  if (ordinal < 0x10000) {
+    if (ordinal == 0 || ordinal > layout_.fields.size()) return nullptr;
+    return &layout_.fields[ordinal - 1];
+  }
+  std::string_view name(nameOrOrdinal);
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  for (const Field& f : layout_.fields) {
+    if (f.name.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; same && i < name.size(); ++i) {
+      char c = name[i];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      same = c == f.name[i];
+    }
+    if (same) return &f;
+  }
+  return nullptr;
+}
+
+std::uint64_t Table::recordOffset(std::uint32_t recNo) const {
+  return layout_.headerLength + std::uint64_t(recNo - 1) * layout_.recordLength;
+}
+
+std::uint32_t Table::readRecord(std::uint32_t recNo) {
+  std::size_t got = 0;
+  std::uint32_t err = 0;
+  if (!file_->readAt(recordOffset(recNo), record_.data(), record_.size(), &got, &err)) {
+    // The buffer may hold part of another record: no record is current.
+    toPhantom();
+    bof_ = false;
+    eof_ = true;
+    return ADS_E_CORRUPT;
+  }
+  // A record cut short (the file shrank under a shared open) reads blank.
+  std::fill(record_.begin() + static_cast<std::ptrdiff_t>(got), record_.end(), ' ');
+  return ADS_OK;
+}
+
+std::uint32_t Table::writeBytes(std::uint64_t offset, const void* data, std::size_t n) {
+  std::size_t put = 0;
+  std::uint32_t err = 0;
+  bool ok = file_->writeAt(offset, data, n, &put, &err);
+  if (put > 0) wroteAny_ = true;
+  return ok && put == n ? ADS_OK : ADS_E_WRITE;
+}
+
+std::uint32_t Table::flush() {
+  if (!changed_) return ADS_OK;
+  if (std::uint32_t rc = writeBytes(recordOffset(recNo_), record_.data(), record_.size()))
+    return rc;
+  changed_ = false;
+  return ADS_OK;
+}
+
+std::uint32_t Table::leave() {
+  if (std::uint32_t rc = flush()) return rc;
+  return refreshCount();
+}
+
+std::uint32_t Table::refreshCount() {
+  if (mode_.exclusive) return ADS_OK;
+  std::uint64_t size = 0;
+  std::uint32_t err = 0;
+  if (!file_->size(&size, &err)) return ADS_E_CORRUPT;
+  std::uint32_t count = size > layout_.headerLength
+                            ? static_cast<std::uint32_t>((size - layout_.headerLength) /
+                                                         layout_.recordLength)
+                            : 0;
+  // A record of ours stays countable while we stand on it.
+  count_ = std::max(count, recNo_);
+  return ADS_OK;
+}
+
+bool Table::visible() const { return settings_.showDeleted || record_[0] != kDeletedFlag; }
+
+void Table::toPhantom() {
+  recNo_ = 0;
+  std::fill(record_.begin(), record_.end(), ' ');
+}
+
+std::uint32_t Table::seekVisible(std::uint32_t from, bool forward, bool* hit) {
+  *hit = false;
+  for (std::uint32_t at = from; at >= 1 && at <= count_; forward ? ++at : --at) {
+    if (std::uint32_t rc = readRecord(at)) return rc;
+    if (visible()) {
+      recNo_ = at;
+      *hit = true;
+      return ADS_OK;
+    }
+  }
+  toPhantom();
+  return ADS_OK;
+}
+
+std::uint32_t Table::gotoTop() {
+  if (std::uint32_t rc = leave()) return rc;
+  bool hit;
+  std::uint32_t rc = seekVisible(1, true, &hit);
+  bof_ = eof_ = !hit;
+  return rc;
+}
+
+std::uint32_t Table::gotoBottom() {
+  if (std::uint32_t rc = leave()) return rc;
+  bool hit;
+  std::uint32_t rc = seekVisible(count_, false, &hit);
+  bof_ = eof_ = !hit;
+  return rc;
+}
+
+std::uint32_t Table::skip(std::int32_t count) {
+  if (std::uint32_t rc = leave()) return rc;
+  if (count == 0) return recNo_ ? readRecord(recNo_) : ADS_OK;
+  std::int64_t left = count > 0 ? count : -std::int64_t(count);
+  if (count > 0) {
+    // Forward from the phantom record stays there.
+    std::uint32_t at = recNo_;
+    while (at != 0 && left > 0) {
+      if (++at > count_) {
+        at = 0;
+        break;
+      }
+      if (std::uint32_t rc = readRecord(at)) return rc;
+      if (visible()) --left;
+    }
+    if (at == 0) {
+      // Past the last record; one that started on the phantom record (an
+      // empty table's) keeps its beginning flag.
+      bof_ = bof_ && recNo_ == 0;
+      toPhantom();
+      eof_ = true;
+    } else {
+      recNo_ = at;
+      bof_ = eof_ = false;
+    }
+    return ADS_OK;
+  }
+  // Backward from the phantom record starts after the last record.
+  std::uint32_t at = recNo_ ? recNo_ : count_ + 1;
+  while (left > 0 && at > 1) {
+    --at;
+    if (std::uint32_t rc = readRecord(at)) return rc;
+    if (visible()) --left;
+  }
+  if (left == 0) {
+    recNo_ = at;
+    bof_ = eof_ = false;
+    return ADS_OK;
+  }
+  // Past the first record: on the first visible record, at the beginning.
+  bool hit;
+  std::uint32_t rc = seekVisible(1, true, &hit);
+  bof_ = true;
+  eof_ = !hit;
+  return rc;
+}
+
+std::uint32_t Table::gotoRecord(std::uint32_t recNo) {
+  if (std::uint32_t rc = refreshCount()) return rc;
+  if (recNo > count_) return ADS_E_INVALID_RECORD;
+  if (std::uint32_t rc = flush()) return rc;
+  bof_ = false;
+  if (recNo != 0) {
+    if (std::uint32_t rc = readRecord(recNo)) return rc;
+    if (visible()) {
+      recNo_ = recNo;
+      eof_ = false;
+      return ADS_OK;
+    }
+  }
+  // Record 0 and a hidden record: the phantom record after the last.
+  toPhantom();
+  eof_ = true;
+  return ADS_OK;
+}
+
+std::uint32_t Table::refresh() {
+  if (std::uint32_t rc = leave()) return rc;
+  return recNo_ ? readRecord(recNo_) : ADS_OK;
+}
+
+std::uint32_t Table::recordCount() {
+  refreshCount();
+  return count_;
+}
+
+std::uint32_t Table::checkWritable() const {
+  if (mode_.readOnly) return ADS_E_READ_ONLY;
+  if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
+  if (!mode_.exclusive && !holdsLock(recNo_)) return ADS_E_RECORD_NOT_LOCKED;
+  return ADS_OK;
+}
+
+std::uint32_t Table::append() {
+  if (mode_.readOnly) return ADS_E_READ_ONLY;
+  if (std::uint32_t rc = flush()) return rc;
+  if (mode_.exclusive) {
+    if (count_ == 0xFFFFFFFEu) return ADS_E_WRITE;
+    recNo_ = ++count_;
+    std::fill(record_.begin(), record_.end(), ' ');
+    changed_ = true;  // a new record, written when the cursor leaves it
+  } else {
+    // Shared: the record number is taken and the blank record written
+    // under the append lock, and the new record is locked for this table.
+    if (std::uint32_t rc = takeAppendLock()) return rc;
+    std::uint32_t rc = refreshCount();
+    std::uint32_t recNo = count_ + 1;
+    if (rc == ADS_OK && !tableLocked_ && !lockRange(kLockBase + recNo, 1))
+      rc = ADS_E_TABLE_LOCKED;
+    if (rc == ADS_OK) {
+      std::string blank(layout_.recordLength, ' ');
+      rc = writeBytes(recordOffset(recNo), blank.data(), blank.size());
+      if (rc == ADS_OK) {
+        lockedRecords_.insert(recNo);
+        record_ = blank;
+        recNo_ = count_ = recNo;
+      } else if (!tableLocked_) {
+        unlockRange(kLockBase + recNo, 1);
+      }
+    }
+    dropAppendLock();
+    if (rc) return rc;
+  }
+  headerDue_ = true;
+  bof_ = eof_ = false;
+  return ADS_OK;
+}
+
+std::uint32_t Table::setText(const Field& f, std::string_view text) {
+  if (std::uint32_t rc = checkWritable()) return rc;
+  if (std::uint32_t rc = storeText(f, settings_, text, record_.data() + f.offset)) return rc;
+  changed_ = true;
+  return ADS_OK;
+}
+
+std::uint32_t Table::getText(const Field& f, std::string* out) const {
+  if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
+  *out = showText(f, settings_, record_.data() + f.offset);
+  return ADS_OK;
+}
+
+std::uint32_t Table::setRaw(const Field& f, std::string_view bytes) {
+  if (std::uint32_t rc = checkWritable()) return rc;
+  if (bytes.size() > f.width) return ADS_E_DATA_TOO_LONG;
+  char* dest = record_.data() + f.offset;
+  std::memcpy(dest, bytes.data(), bytes.size());
+  std::memset(dest + bytes.size(), ' ', f.width - bytes.size());
+  changed_ = true;
+  return ADS_OK;
+}
+
+std::uint32_t Table::getRaw(const Field& f, std::string_view* out) const {
+  if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
+  *out = std::string_view(record_.data() + f.offset, f.width);
+  return ADS_OK;
+}
+
+std::uint32_t Table::markDeleted(bool deleted) {
+  if (std::uint32_t rc = checkWritable()) return rc;
+  record_[0] = deleted ? kDeletedFlag : kLiveFlag;
+  changed_ = true;
+  return ADS_OK;
+}
+
+std::uint32_t Table::isDeleted(bool* deleted) const {
+  if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
+  *deleted = record_[0] == kDeletedFlag;
+  return ADS_OK;
+}
+
+std::uint32_t Table::pack() {
+  if (mode_.readOnly) return ADS_E_READ_ONLY;
+  if (!mode_.exclusive) return ADS_E_NOT_EXCLUSIVE;
+  if (std::uint32_t rc = flush()) return rc;
+  // Live records move down over the deleted ones, in record order.
+  std::uint32_t live = 0;
+  for (std::uint32_t at = 1; at <= count_; ++at) {
+    if (std::uint32_t rc = readRecord(at)) return rc;
+    if (record_[0] == kDeletedFlag) continue;
+    ++live;
+    if (live != at) {
+      if (std::uint32_t rc = writeBytes(recordOffset(live), record_.data(), record_.size()))
+        return rc;
+    }
+  }
+  if (live != count_) {
+    count_ = live;
+    if (std::uint32_t rc = writeHeader(count_)) return rc;
+    headerDue_ = false;
+  }
+  return gotoTop();
+}
+
+std::uint32_t Table::writeHeader(std::uint32_t count) {
+  // End-of-file rule: bytes past the last record become one 0x1A.
+  std::uint64_t end = layout_.headerLength + std::uint64_t(count) * layout_.recordLength;
+  std::uint64_t size = 0;
+  std::uint32_t err = 0;
+  if (file_->size(&size, &err) && size > end) {
+    const std::uint8_t mark = kEndOfFile;
+    if (std::uint32_t rc = writeBytes(end, &mark, 1)) return rc;
+    if (size > end + 1 && !file_->truncate(end + 1, &err)) return ADS_E_WRITE;
+  }
+  os::Env::LocalTime now = os::Env::current()->localTime();
+  std::uint8_t header[kHeaderSize];
+  encodeHeader(layout_, count, HeaderDate{now.year, now.month, now.day}, header);
+  return writeBytes(0, header, sizeof header);
+}
+
+std::uint32_t Table::close() {
+  if (!file_) return ADS_OK;
+  std::uint32_t rc = flush();
+  if (headerDue_ && !mode_.readOnly) {
+    bool locked = mode_.exclusive || takeAppendLock() == ADS_OK;
+    if (locked) {
+      refreshCount();
+      std::uint32_t hrc = writeHeader(count_);
+      if (rc == ADS_OK) rc = hrc;
+      if (!mode_.exclusive) dropAppendLock();
+    }
+  }
+  std::uint32_t err = 0;
+  if (wroteAny_ && !file_->sync(&err) && rc == ADS_OK) rc = ADS_E_WRITE;
+  file_.reset();  // releases the locks with the file
+  lockedRecords_.clear();
+  tableLocked_ = false;
+  return rc;
+}
+
+}  // namespace engine

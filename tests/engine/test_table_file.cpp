@@ -1,0 +1,237 @@
+// What the engine leaves in the table file: the create's bytes, records
+// written as the cursor leaves them, the header at the close.
+#include "engine_fixture.h"
+#include "os/fault_env.h"
+
+namespace {
+
+using TableFileTest = EngineTest;
+
+TEST_F(TableFileTest, CreateWritesTheDbfHeaderAndDescriptors) {
+  os::FaultEnv fixedClock(os::Env::real());
+  fixedClock.setLocalTime({2021, 3, 9, 12, 0, 0});
+  os::Env* old = os::Env::setCurrent(&fixedClock);
+  ads_handle h = create("TESTE2.DBF", "CODIGO,C,3,0;DESCRICAO,C,30,0;");
+  os::Env::setCurrent(old);
+  const unsigned char expected[99] = {
+      0x03, 121, 3, 9, 0, 0, 0, 0, 0x62, 0, 0x22, 0, 0, 0, 0, 0,  //
+      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+      'C', 'O', 'D', 'I', 'G', 'O', 0, 0, 0, 0, 0, 'C', 0, 0, 0, 0,  //
+      3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+      'D', 'E', 'S', 'C', 'R', 'I', 'C', 'A', 'O', 0, 0, 'C', 0, 0, 0, 0,  //
+      30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
+      0x0D, 0, 0x1A};
+  EXPECT_EQ(fileBytes("TESTE2.DBF"),
+            std::vector<unsigned char>(expected, expected + sizeof expected));
+  uint32_t length = 0;
+  EXPECT_EQ(AdsGetRecordLength(h, &length), ADS_OK);
+  EXPECT_EQ(length, 34u);
+}
+
+TEST_F(TableFileTest, RecordsReachTheFileWhenLeftAndTheCountAtClose) {
+  ads_handle h = create("T.DBF", "CODIGO,C,3,0;DESCRICAO,C,30,0;");
+  ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
+  ASSERT_EQ(set(h, ADS_FIELD(1), "001"), ADS_OK);
+  EXPECT_EQ(fileBytes("T.DBF").size(), 99u);  // the record is still in memory
+  ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
+  std::vector<unsigned char> bytes = fileBytes("T.DBF");
+  ASSERT_EQ(bytes.size(), 98u + 34);
+  EXPECT_EQ(std::string(bytes.begin() + 98, bytes.begin() + 102), " 001");
+  EXPECT_EQ(bytes[4], 0);  // the count waits for the close
+  ASSERT_EQ(set(h, ADS_FIELD(2), "second"), ADS_OK);
+  ASSERT_EQ(AdsCloseTable(h), ADS_OK);
+  bytes = fileBytes("T.DBF");
+  ASSERT_EQ(bytes.size(), 98u + 2 * 34);
+  EXPECT_EQ(bytes[4], 2);
+  EXPECT_EQ(std::string(bytes.begin() + 132, bytes.begin() + 142), "    second");
+}
+
+TEST_F(TableFileTest, ValuesOfEveryFieldTypeSurviveAReopen) {
+  ads_handle h = create("T.DBF", "NAME,C,10;OK,L;BORN,D;QTY,N,8,2;");
+  ASSERT_EQ(AdsSetDateFormat("DD/MM/YYYY"), ADS_OK);
+  ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
+  ASSERT_EQ(set(h, "name", "Ana"), ADS_OK);
+  ASSERT_EQ(set(h, "OK", "T"), ADS_OK);
+  ASSERT_EQ(set(h, "Born", "31/12/1999"), ADS_OK);
+  ASSERT_EQ(set(h, "QTY", "-12.345"), ADS_OK);
+  ASSERT_EQ(AdsCloseTable(h), ADS_OK);
+
+  h = openOk("T");
+  uint16_t n = 0;
+  ASSERT_EQ(AdsGetNumFields(h, &n), ADS_OK);
+  ASSERT_EQ(n, 4);
+  struct Expect {
+    const char* name;
+    uint16_t type;
+    uint32_t width;
+    uint16_t decimals;
+    const char* value;
+  };
+  const Expect fields[] = {{"NAME", ADS_STRING, 10, 0, "Ana       "},
+                           {"OK", ADS_LOGICAL, 1, 0, "T"},
+                           {"BORN", ADS_DATE, 8, 0, "31/12/1999"},
+                           {"QTY", ADS_NUMERIC, 8, 2, "  -12.35"}};
+  for (uint16_t i = 1; i <= 4; ++i) {
+    const Expect& e = fields[i - 1];
+    char name[16];
+    uint16_t nameLength = sizeof name;
+    ASSERT_EQ(AdsGetFieldName(h, i, name, &nameLength), ADS_OK);
+    EXPECT_EQ(std::string(name, nameLength), e.name);
+    uint16_t type = 0, decimals = 99;
+    uint32_t width = 0;
+    EXPECT_EQ(AdsGetFieldType(h, e.name, &type), ADS_OK);
+    EXPECT_EQ(type, e.type) << e.name;
+    EXPECT_EQ(AdsGetFieldLength(h, e.name, &width), ADS_OK);
+    EXPECT_EQ(width, e.width) << e.name;
+    EXPECT_EQ(AdsGetFieldDecimals(h, ADS_FIELD(i), &decimals), ADS_OK);
+    EXPECT_EQ(decimals, e.decimals) << e.name;
+    EXPECT_EQ(get(h, ADS_FIELD(i)), e.value) << e.name;
+  }
+  uint32_t recordLength = 0;
+  EXPECT_EQ(AdsGetRecordLength(h, &recordLength), ADS_OK);
+  EXPECT_EQ(recordLength, 1u + 10 + 1 + 8 + 8);
+  char alias[33];
+  uint16_t aliasLength = 32;
+  EXPECT_EQ(AdsGetTableAlias(h, alias, &aliasLength), ADS_OK);
+  EXPECT_EQ(std::string(alias, aliasLength), "T");
+  uint16_t tableType = 0;
+  EXPECT_EQ(AdsGetTableType(h, &tableType), ADS_OK);
+  EXPECT_EQ(tableType, ADS_CDX);
+}
+
+TEST_F(TableFileTest, AKilledProcessLosesOnlyTheRecordInMemory) {
+  uint32_t rc = inChild([&]() -> uint32_t {
+    ads_handle c = 0;
+    if (uint32_t e = AdsCreateTable(0, "K.DBF", nullptr, ADS_CDX, 1, 1, 1, 0, "K,C,2;", &c))
+      return e;
+    for (const char* k : {"a", "b", "c"}) {
+      if (uint32_t e = AdsAppendRecord(c)) return e;
+      if (uint32_t e = set(c, "K", k)) return e;
+    }
+    return ADS_OK;  // and the process ends without a close
+  });
+  ASSERT_EQ(rc, ADS_OK);
+  ads_handle h = openOk("K");
+  EXPECT_EQ(count(h), 2u);
+  ASSERT_EQ(AdsGotoBottom(h), ADS_OK);
+  EXPECT_EQ(get(h, "K"), "b ");
+}
+
+TEST_F(TableFileTest, ApplicationExitClosesEveryTable) {
+  ads_handle a = create("A.DBF", "K,C,2;");
+  ads_handle b = create("B.DBF", "K,C,2;");
+  for (ads_handle h : {a, b}) {
+    ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
+    ASSERT_EQ(set(h, "K", "xy"), ADS_OK);
+  }
+  ASSERT_EQ(AdsApplicationExit(), ADS_OK);
+  EXPECT_EQ(AdsGotoTop(a), ADS_E_INVALID_HANDLE);
+  EXPECT_EQ(AdsGotoTop(b), ADS_E_INVALID_HANDLE);
+  for (const char* name : {"A.DBF", "B.DBF"}) {
+    std::vector<unsigned char> bytes = fileBytes(name);
+    ASSERT_EQ(bytes.size(), 66u + 3) << name;
+    EXPECT_EQ(bytes[4], 1) << name;
+    EXPECT_EQ(std::string(bytes.begin() + 66, bytes.end()), " xy") << name;
+  }
+}
+
+TEST_F(TableFileTest, CountOnOpenComesFromTheFileSize) {
+  ads_handle h = create("T.DBF", "K,C,2;");
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
+  ASSERT_EQ(AdsCloseTable(h), ADS_OK);
+  // A header that says 200 records and a half record past the third.
+  std::vector<unsigned char> bytes = fileBytes("T.DBF");
+  bytes[4] = 200;
+  bytes.push_back(' ');
+  std::ofstream("T.DBF", std::ios::binary).write(reinterpret_cast<char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+  h = openOk("T.DBF");
+  EXPECT_EQ(count(h), 3u);
+}
+
+TEST_F(TableFileTest, FilesThatAreNoTableAreRefused) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"EMPTY.DBF", ""},
+      {"TEXT.DBF", "this is no table, only some text that is long enough for a header"},
+      {"SHORT.DBF", std::string("\x03\x79\x01\x01\0\0\0\0\x41\0\x05\0", 12)},
+  };
+  for (const auto& [name, content] : files) {
+    std::ofstream(name, std::ios::binary) << content;
+    ads_handle h = 0;
+    EXPECT_EQ(open(name, ADS_EXCLUSIVE, &h), ADS_E_CORRUPT) << name;
+  }
+  // A table with a memo field: known, but not handled by this engine.
+  ads_handle h = create("M.DBF", "K,C,2;");
+  ASSERT_EQ(AdsCloseTable(h), ADS_OK);
+  std::vector<unsigned char> bytes = fileBytes("M.DBF");
+  bytes[32 + 11] = 'M';
+  bytes[32 + 16] = 10;
+  std::ofstream("M.DBF", std::ios::binary).write(reinterpret_cast<char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+  EXPECT_EQ(open("M.DBF", ADS_EXCLUSIVE, &h), ADS_E_FIELD_TYPE);
+}
+
+TEST_F(TableFileTest, AWriteThatFailsKeepsTheRecordAndThePosition) {
+  ads_handle h = create("T.DBF", "K,C,2;");
+  ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
+  ASSERT_EQ(set(h, "K", "ab"), ADS_OK);
+  os::FaultEnv full(os::Env::real());
+  os::Env* old = os::Env::setCurrent(&full);
+  ads_handle g = create("FULL.DBF", "K,C,2;");  // a file written through the faulty env
+  full.setWriteBudget(0);
+  ASSERT_EQ(AdsAppendRecord(g), ADS_OK);
+  ASSERT_EQ(set(g, "K", "cd"), ADS_OK);
+  EXPECT_EQ(AdsGotoTop(g), ADS_E_WRITE);
+  EXPECT_EQ(recNo(g), 1u);
+  EXPECT_EQ(get(g, "K"), "cd");
+  full.setWriteBudget(-1);
+  EXPECT_EQ(AdsGotoTop(g), ADS_OK);
+  os::Env::setCurrent(old);
+  ASSERT_EQ(AdsCloseTable(g), ADS_OK);
+  std::vector<unsigned char> bytes = fileBytes("FULL.DBF");
+  ASSERT_EQ(bytes.size(), 66u + 3);
+  EXPECT_EQ(std::string(bytes.begin() + 66, bytes.end()), " cd");
+  EXPECT_EQ(AdsGotoTop(h), ADS_OK);
+}
+
+TEST_F(TableFileTest, OperatingSystemRefusalsBecomeEngineNumbers) {
+  ASSERT_EQ(AdsCloseTable(create("T.DBF", "K,C,2;")), ADS_OK);
+  os::FaultEnv faulty(os::Env::real());
+  os::Env* old = os::Env::setCurrent(&faulty);
+  struct Case {
+    std::uint32_t osCode, openRc, createRc;
+  };
+  const Case cases[] = {{os::ERR_ACCESS_DENIED, ADS_E_OPEN_FAILED, ADS_E_CREATE},
+                        {os::ERR_SHARING_VIOLATION, ADS_E_IN_USE, ADS_E_IN_USE},
+                        {os::ERR_FILE_NOT_FOUND, ADS_E_NO_SUCH_FILE, ADS_E_CREATE},
+                        {os::ERR_TOO_MANY_OPEN_FILES, ADS_E_OPEN_FAILED, ADS_E_CREATE}};
+  for (const Case& c : cases) {
+    faulty.failOpens("t.dbf", c.osCode);
+    faulty.failCreates("t.dbf", c.osCode);
+    ads_handle h = 0;
+    EXPECT_EQ(open("T", ADS_EXCLUSIVE, &h), c.openRc) << c.osCode;
+    EXPECT_EQ(AdsCreateTable(0, "T.DBF", nullptr, ADS_CDX, 1, 1, 1, 0, "K,C,2;", &h),
+              c.createRc)
+        << c.osCode;
+  }
+  os::Env::setCurrent(old);
+}
+
+TEST_F(TableFileTest, UnsupportedTableTypesAndStatements) {
+  ads_handle h = 0;
+  EXPECT_EQ(AdsCreateTable(0, "T.DBF", nullptr, ADS_ADT, 1, 1, 1, 0, "K,C,2;", &h),
+            ADS_E_TABLE_TYPE);
+  EXPECT_EQ(AdsCreateTable(0, "T.DBF", nullptr, 0, 1, 1, 1, 0, "K,C,2;", &h), ADS_E_TABLE_TYPE);
+  for (uint16_t type : {ADS_NTX, ADS_CDX, ADS_VFP}) {
+    ASSERT_EQ(AdsCreateTable(0, "T.DBF", nullptr, type, 1, 1, 1, 0, "K,C,2;", &h), ADS_OK);
+    ASSERT_EQ(AdsCloseTable(h), ADS_OK);
+  }
+  EXPECT_EQ(AdsOpenTable(0, "T.DBF", nullptr, ADS_ADT, 1, 1, 1, ADS_EXCLUSIVE, &h),
+            ADS_E_TABLE_TYPE);
+  EXPECT_EQ(AdsCreateSQLStatement(0, &h), ADS_E_NOT_SUPPORTED);
+  EXPECT_EQ(AdsExecuteSQLDirect(1, "SELECT * FROM T", &h), ADS_E_NOT_SUPPORTED);
+  EXPECT_EQ(AdsSetServerType(ADS_LOCAL_SERVER), ADS_OK);
+  EXPECT_EQ(AdsSetServerType(2), ADS_E_NOT_SUPPORTED);
+}
+
+}  // namespace
