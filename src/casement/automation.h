@@ -17,7 +17,8 @@ UiMode uiMode();
 
 // One scripted action: the verb ("ok", "exit", "new", "modify", "delete",
 // "print", "search", "down", "up", "top", "bottom", "retry", "quit",
-// "default", "close") and the rest of its line.
+// "default", "close"; "yes", "no" for a confirm box) and the rest of its
+// line.
 struct Action {
   std::string verb;
   std::string arg;
@@ -28,6 +29,7 @@ struct Action {
 // (msginfo "ok", browse "exit", error "quit", confirm "no", preview
 // "close"). Script mode takes the next line; a script that has run out
 // ends the run with a clear message on standard error and exit code 3.
+// An interactive run gets an empty action.
 Action nextAction(const std::string& dialogKind);
 
 // Puts an action back so the next call returns it again (a dialog that
@@ -37,11 +39,24 @@ void pushBackAction(const Action& action);
 // One transcript line ("[kind] ...") to standard error, when automated.
 void transcript(const std::string& line);
 
+// A UTF-8 text in double quotes for a transcript line, with backslash,
+// double quote and control characters escaped.
+std::string quoted(const std::string& utf8);
+
 // Ends the run because the script holds an action that the dialog cannot
 // take: message on standard error, exit code 3.
 [[noreturn]] void scriptError(const std::string& message);
 
+// Ends the run from inside a dialog: the platform's orderly stop when the
+// platform is running (tables closed through their drivers), then the
+// process ends with the code.
+[[noreturn]] void endRun(int exitCode);
+
 // --- the kit's Qt application and message loops ---
+// True when a window can be shown: a display is set, a Qt platform was
+// chosen, the run is automated (offscreen), or the application exists.
+bool guiAvailable();
+
 // Makes sure the application object exists (offscreen platform when
 // automated and no display is set). Without a display in an interactive
 // run it says so on standard error and ends the run with exit code 2.

@@ -12,6 +12,11 @@ rt::Value ERRORDIALOG(const rt::Args& args);  // the handler: one argument, the 
 rt::Value GETPROCADD(const rt::Args& args);   // describes a call into a library function
 rt::Value TACTIVEX(const rt::Args& args);     // ActiveX container class (none on this system)
 
+// Time of the start of the run as the kit's init procedure INITTIME$ kept
+// it (seconds since the epoch, with fraction); the platform's start time
+// until that procedure has run. The error report gives the time since.
+double kitStartTime();
+
 // Registers the kit's modules (after ZERN) and installs the kit's platform
 // hooks: the start procedure that calls ERRORSYS, OLE set-up and release,
 // the notifier of unrecoverable errors. Part of the start-up table.

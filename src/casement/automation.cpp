@@ -1,0 +1,224 @@
+// Unattended and scripted runs, the kit's application object and its
+// message-loop count.
+//
+// State: the mode and the script's remaining actions, read by
+// configureAutomation (again on every call); the number of kit message
+// loops running; whether the run is ending (so an action asked for during
+// the orderly stop of endRun ends the process at once).
+#include "casement/automation.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <set>
+
+#include "runtime/platform.h"
+#include "runtime/symbols.h"
+
+namespace cas {
+namespace {
+
+struct AutomationState {
+  bool configured = false;
+  UiMode mode = UiMode::Interactive;
+  std::deque<Action> script;
+  int loops = 0;
+  bool ending = false;
+};
+
+AutomationState& state() {
+  static AutomationState s;
+  return s;
+}
+
+const std::set<std::string>& knownVerbs() {
+  static const std::set<std::string> verbs = {
+      "ok",  "exit",   "new", "modify", "delete", "print", "search", "down", "up",
+      "top", "bottom", "retry", "quit", "default", "close", "yes",   "no"};
+  return verbs;
+}
+
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return "";
+  const auto last = s.find_last_not_of(" \t\r\n");
+  return s.substr(first, last - first + 1);
+}
+
+Action parseAction(const std::string& line) {
+  const std::string t = trimmed(line);
+  const auto blank = t.find_first_of(" \t");
+  Action a;
+  a.verb = t.substr(0, blank);
+  std::transform(a.verb.begin(), a.verb.end(), a.verb.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (blank != std::string::npos) a.arg = trimmed(t.substr(blank));
+  return a;
+}
+
+void readScript(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "ui:script: cannot read the script file \"%s\"\n", path.c_str());
+    endRun(3);
+  }
+  state().script.clear();
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!trimmed(line).empty()) state().script.push_back(parseAction(line));
+  }
+}
+
+const char* defaultVerb(const std::string& kind) {
+  if (kind == "msginfo") return "ok";
+  if (kind == "browse") return "exit";
+  if (kind == "error") return "quit";
+  if (kind == "confirm") return "no";
+  if (kind == "preview") return "close";
+  return nullptr;
+}
+
+bool displaySet() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
+}
+
+// On the offscreen platform Qt warns that it cannot pass size hints on
+// (once per window) and that there is no runtime folder of a desktop
+// session; neither says anything about the run, and both would break up
+// the transcript.
+QtMessageHandler previousMessageHandler = nullptr;
+void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (text.contains("propagateSizeHints") || text.contains("XDG_RUNTIME_DIR")) return;
+  if (previousMessageHandler) previousMessageHandler(type, context, text);
+}
+
+}  // namespace
+
+void configureAutomation() {
+  AutomationState& s = state();
+  s.configured = true;
+  const std::string script = rt::platformSwitchValue("ui:script=");
+  if (!script.empty()) {
+    s.mode = UiMode::Script;
+    readScript(script);
+  } else if (rt::hasPlatformSwitch("ui:auto")) {
+    s.mode = UiMode::Auto;
+    s.script.clear();
+  } else {
+    s.mode = UiMode::Interactive;
+    s.script.clear();
+  }
+}
+
+UiMode uiMode() {
+  if (!state().configured) configureAutomation();
+  return state().mode;
+}
+
+Action nextAction(const std::string& dialogKind) {
+  switch (uiMode()) {
+    case UiMode::Interactive:
+      return {};
+    case UiMode::Auto: {
+      const char* verb = defaultVerb(dialogKind);
+      if (!verb) scriptError("no automatic answer for a " + dialogKind + " dialog");
+      return {verb, ""};
+    }
+    case UiMode::Script:
+      break;
+  }
+  AutomationState& s = state();
+  if (s.script.empty()) {
+    scriptError("the script has run out: no action left for the " + dialogKind + " dialog");
+  }
+  Action a = s.script.front();
+  s.script.pop_front();
+  if (!knownVerbs().count(a.verb)) {
+    scriptError("unknown action \"" + a.verb + "\" for the " + dialogKind + " dialog");
+  }
+  return a;
+}
+
+void pushBackAction(const Action& action) { state().script.push_front(action); }
+
+void transcript(const std::string& line) {
+  if (uiMode() == UiMode::Interactive) return;
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+std::string quoted(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+void scriptError(const std::string& message) {
+  std::fprintf(stderr, "ui:script: %s\n", message.c_str());
+  endRun(3);
+}
+
+void endRun(int exitCode) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  AutomationState& s = state();
+  if (!s.ending && rt::platformInitialised()) {
+    s.ending = true;
+    rt::platformStop();
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(exitCode);
+}
+
+bool guiAvailable() {
+  return QCoreApplication::instance() != nullptr || displaySet() || uiMode() != UiMode::Interactive;
+}
+
+void ensureApplication() {
+  if (QCoreApplication::instance()) return;
+  if (!displaySet()) {
+    if (uiMode() == UiMode::Interactive) {
+      std::fprintf(stderr,
+                   "zern: no display to show the dialogs on (neither DISPLAY nor WAYLAND_DISPLAY "
+                   "is set); run it with //ui:auto or //ui:script=FILE to answer them unattended\n");
+      endRun(2);
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    previousMessageHandler = qInstallMessageHandler(dropOffscreenNoise);
+  }
+  // The application lives to the end of the process: dialogs may still be
+  // shown while the platform stops.
+  static int argc = 1;
+  static char name[] = "zern";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+}
+
+bool messageLoopActive() { return state().loops > 0; }
+
+MessageLoopGuard::MessageLoopGuard() { ++state().loops; }
+MessageLoopGuard::~MessageLoopGuard() { --state().loops; }
+
+}  // namespace cas
