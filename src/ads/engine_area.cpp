@@ -6,6 +6,7 @@
 #include "ads/engine_api.h"
 #include "ads/field_definition.h"
 #include "ads/field_types.h"
+#include "ads/field_values.h"
 #include "ads/options.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
@@ -61,10 +62,6 @@ bool isQuery(const std::string& name) {
     if (c != kSelect[i]) return false;
   }
   return true;
-}
-
-bool isTextKind(FieldKind kind) {
-  return kind == FieldKind::Character || kind == FieldKind::VarLength;
 }
 
 const char* tableTypeName(std::uint16_t type) {
@@ -433,34 +430,33 @@ bool EngineArea::append(bool releaseLocks) {
   return true;
 }
 
-rt::Value EngineArea::blankValue(const tbl::Field& field) const {
-  if (field.kind == FieldKind::VarLength) return rt::Value(std::string());
-  return rt::Value(std::string(field.width, ' '));
-}
-
 bool EngineArea::getValue(std::uint16_t ordinal, rt::Value* out) {
   if (!table_ || ordinal == 0 || ordinal > fields()) return false;
   const tbl::Field& f = field(ordinal);
-  if (!isTextKind(f.kind)) {
+  const ValueForm form = valueFormOf(f);
+  if (form == ValueForm::None) {
     raiseDriverError(rt::EG_DATATYPE, kSubDataType, 0);
     return false;
   }
   if (!positioned_) {
-    *out = blankValue(f);
+    *out = blankValueOf(form, f);
     return true;
   }
   // The record buffer holds at least the longest field width + 1 bytes.
   std::uint32_t length = longestWidth_ + 1u;
   char* buffer = recordBuffer_.data();
-  const bool raw = options().oemText && !(f.kind == FieldKind::VarLength && f.extType == 24);
+  const bool raw = form == ValueForm::Date ||
+                   (form == ValueForm::Text && options().oemText &&
+                    !(f.kind == FieldKind::VarLength && f.extType == 24));
   const std::uint32_t rc =
       raw ? engine().AdsGetFieldRaw(table_, ADS_FIELD(ordinal), buffer, &length)
           : engine().AdsGetField(table_, ADS_FIELD(ordinal), buffer, &length, 0);
   if (rc == ADS_OK) {
-    *out = rt::Value(std::string(buffer, std::min<std::uint32_t>(length, longestWidth_ + 1u)));
+    *out = decodeValue(
+        form, std::string_view(buffer, std::min<std::uint32_t>(length, longestWidth_ + 1u)));
     return true;
   }
-  *out = blankValue(f);
+  *out = blankValueOf(form, f);
   if (rc == kNoCurrentRecord) {
     readFlags();
     return true;
@@ -478,16 +474,13 @@ bool EngineArea::putValue(std::uint16_t ordinal, const rt::Value& value) {
   if (!positioned_) return false;
   if (!recordLockTestPasses()) return false;
   const tbl::Field& f = field(ordinal);
-  if (!isTextKind(f.kind) || !value.isText()) {
+  const ValueForm form = valueFormOf(f);
+  if (!holdsForm(form, value)) {
     raiseDriverError(rt::EG_DATATYPE, kSubDataType, 0);
     return false;
   }
-  const std::string& text = value.asText();
-  const std::uint32_t length = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), f.width));
-  const std::uint32_t rc =
-      options().oemText
-          ? engine().AdsSetFieldRaw(table_, ADS_FIELD(ordinal), text.data(), length)
-          : engine().AdsSetString(table_, ADS_FIELD(ordinal), text.data(), length);
+  const std::uint32_t rc = form == ValueForm::Text ? storeText(ordinal, f, value.asText())
+                                                   : storeTyped(ordinal, form, f, value);
   switch (rc) {
     case ADS_OK:
       return true;
@@ -499,13 +492,32 @@ bool EngineArea::putValue(std::uint16_t ordinal, const rt::Value& value) {
       raiseDriverError(rt::EG_READONLY, kSubWriteNotAllowed, 0);
       return false;
     case kDataTooLong:
-      // Default lets the store count as done, as the value was taken cut.
+      // Default lets the store count as done: a text was taken cut, a
+      // number or date left the field as it was.
       return raiseDriverError(rt::EG_DATAWIDTH, kSubDataWidth, rt::EF_CANDEFAULT) ==
              rt::Answer::Default;
     default:
       raiseDriverError(rt::EG_WRITE, static_cast<std::uint16_t>(rc), 0);
       return false;
   }
+}
+
+std::uint32_t EngineArea::storeText(std::uint16_t ordinal, const tbl::Field& f,
+                                    const std::string& text) {
+  const auto length = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), f.width));
+  return options().oemText
+             ? engine().AdsSetFieldRaw(table_, ADS_FIELD(ordinal), text.data(), length)
+             : engine().AdsSetString(table_, ADS_FIELD(ordinal), text.data(), length);
+}
+
+std::uint32_t EngineArea::storeTyped(std::uint16_t ordinal, ValueForm form, const tbl::Field& f,
+                                     const rt::Value& value) {
+  const std::optional<std::string> text = encodeTypedValue(form, f, value);
+  if (!text) return kDataTooLong;
+  const auto length = static_cast<std::uint32_t>(text->size());
+  return form == ValueForm::Date
+             ? engine().AdsSetFieldRaw(table_, ADS_FIELD(ordinal), text->data(), length)
+             : engine().AdsSetString(table_, ADS_FIELD(ordinal), text->data(), length);
 }
 
 bool EngineArea::deleteRecord() {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/field_values.h"
 #include "engine/ace.h"
 #include "table/workarea.h"
 
@@ -74,7 +75,13 @@ class EngineArea : public tbl::WorkArea {
   rt::Answer raiseDriverError(std::uint16_t genCode, std::uint16_t subCode,
                               std::uint16_t flags, std::uint16_t osCode = 0,
                               const std::string& fileName = "");
-  rt::Value blankValue(const tbl::Field& field) const;
+  // The stores of a field store that reach the engine; each gives the
+  // engine number. A text goes cut to the field width; a number, logical or
+  // date as field_values.h writes it (one that no width holds: 5003).
+  std::uint32_t storeText(std::uint16_t ordinal, const tbl::Field& field,
+                          const std::string& text);
+  std::uint32_t storeTyped(std::uint16_t ordinal, ValueForm form, const tbl::Field& field,
+                           const rt::Value& value);
 
   const std::uint16_t tableType_;
   const int nameLimit_;
