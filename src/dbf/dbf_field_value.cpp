@@ -1,9 +1,13 @@
-// Conversions between field bytes and platform values.
+// Conversions between field bytes and platform values. Numbers are read
+// and written with the locale-independent character conversions, so a
+// decimal-comma locale (which the GUI kit may activate) cannot change the
+// bytes of a numeric field.
 #include "dbf/dbf_field_value.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,6 +19,19 @@ namespace {
 bool isDate8(const tbl::Field& f) { return f.typeLetter == 'D' && f.width == 8; }
 
 bool isNumeric(const tbl::Field& f) { return f.typeLetter == 'N' || f.typeLetter == 'F'; }
+
+// The number in a numeric field's bytes: blanks around it, an optional
+// sign, digits and a point; anything unreadable counts as 0.
+double readNumber(const char* bytes, std::size_t width) {
+  const char* first = bytes;
+  const char* last = bytes + width;
+  while (first < last && *first == ' ') ++first;
+  bool negative = false;
+  if (first < last && (*first == '-' || *first == '+')) negative = *first++ == '-';
+  double value = 0;
+  if (std::from_chars(first, last, value, std::chars_format::fixed).ec != std::errc()) return 0;
+  return negative ? -value : value;
+}
 
 rt::Value readDate(const char* bytes) {
   int parts[3] = {0, 0, 0};
@@ -34,8 +51,7 @@ rt::Value readDate(const char* bytes) {
 
 rt::Value readFieldValue(const tbl::Field& field, const char* bytes) {
   if (isNumeric(field)) {
-    std::string text(bytes, field.width);
-    return rt::Value(std::strtod(text.c_str(), nullptr));
+    return rt::Value(readNumber(bytes, field.width));
   }
   if (field.typeLetter == 'L') {
     char c = bytes[0];
@@ -57,11 +73,14 @@ StoreResult storeFieldValue(const tbl::Field& field, const rt::Value& value, cha
   }
   if (isNumeric(field)) {
     if (!value.isNumber()) return StoreResult::WrongType;
+    if (!std::isfinite(value.asNumber())) return StoreResult::TooWide;
     char buf[512];
-    int len = std::snprintf(buf, sizeof buf, "%*.*f", static_cast<int>(width),
-                            static_cast<int>(field.decimals), value.asNumber());
-    if (len < 0 || static_cast<std::size_t>(len) > width) return StoreResult::TooWide;
-    std::memcpy(bytes, buf, width);
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value.asNumber(),
+                                   std::chars_format::fixed, field.decimals);
+    const std::size_t len = static_cast<std::size_t>(end - buf);
+    if (ec != std::errc() || len > width) return StoreResult::TooWide;
+    std::memset(bytes, ' ', width - len);
+    std::memcpy(bytes + (width - len), buf, len);
     return StoreResult::Stored;
   }
   if (field.typeLetter == 'L') {

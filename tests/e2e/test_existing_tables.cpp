@@ -69,10 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {{"Ana", "Lisboa"}, {"Rui", "Porto"}, {"Eva", "Braga"}}),
                      3, "Ana     |Lisboa      "},
         // Shown as the browse shows values of their kinds (dates in MAIN's
-        // day/month/four-digit-year format). Known defect, failing for
-        // TESTE2: the engine driver's field read (src/ads, EngineArea::
-        // getValue) refuses N, L and D fields with "Data type error"
-        // (ADSCDX/1020), so the TESTE2 browse ends the run.
+        // day/month/four-digit-year format), the same through both drivers.
         ExistingCase{"NumericLogicalDateFields",
                      dbfImage({{"NOME", 'C', 8, 0},
                                {"VALOR", 'N', 6, 2},
