@@ -1,0 +1,216 @@
+// A fill that meets a full disk, through the table layer with DBFCDX and
+// through the engine's C interface. Two models of the disk: the platform's
+// fault seam with a write budget (every byte written counts, rewrites
+// too), and a disk with no room left to grow a file (rewrites in place
+// still succeed, as the header's does on a real disk). In every case the
+// failure is reported plainly (DBFCDX 24/1011 "Write error" with OS code
+// 112 to the error handler; engine number 5013 from the call), the fill
+// stops as the program would, the table is closed, and then the file holds
+// only whole records the fill wrote, its header claims no record that is
+// not in it, and it opens again with exactly those records.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dbf/dbf_start.h"
+#include "engine/ace.h"
+#include "full_disk_env.h"
+#include "os/fault_env.h"
+#include "robustness_support.h"
+#include "runtime/error.h"
+#include "runtime/settings.h"
+#include "table/driver.h"
+#include "table/tables.h"
+
+namespace {
+
+using robust::kHeaderLength;
+using robust::kRecordLength;
+
+enum class Disk {
+  WriteBudget,  // limit: bytes that may still be written after the open
+  NoRoomToGrow, // limit: the size a file may not grow past
+};
+
+struct DiskCase {
+  const char* name;
+  Disk disk;
+  std::uint64_t limit;
+  bool roomBeforeClose;        // space freed after the failure, before the close
+  std::uint32_t recordsAfter;  // whole records in the file at the end
+};
+
+constexpr std::uint32_t kFill = 10;
+
+const DiskCase kCases[] = {
+    // Record 4 is written at the fifth append: 20 of its 49 bytes fit.
+    {"RecordCutShort", Disk::WriteBudget, 3 * kRecordLength + 20, false, 3},
+    {"NoByteOfTheRecord", Disk::WriteBudget, 3 * kRecordLength, false, 3},
+    // Every record fits; the header written at the close does not.
+    {"HeaderCutShortAtClose", Disk::WriteBudget, kFill * kRecordLength + 6, false, kFill},
+    // The record that failed stays in hand and reaches the file at the close.
+    {"RoomAgainBeforeClose", Disk::WriteBudget, 3 * kRecordLength + 20, true, 4},
+    // Record 4 cannot be written, but the header at offset 0 can.
+    {"HeaderRewriteInPlace", Disk::NoRoomToGrow, kHeaderLength + 3 * kRecordLength + 20, false,
+     3},
+};
+
+enum class Path { TableLayer, Engine };
+
+void PrintTo(const DiskCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(Path p, std::ostream* os) { *os << (p == Path::TableLayer ? "TableLayer" : "Engine"); }
+
+class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.made());
+    rt::resetSettings();
+    rt::changeSetting(rt::SET_AUTOPEN, false);
+    tbl::resetDriversForTests();
+    dbf::startDBFFPT();
+    dbf::startDBF();
+    dbf::startDBFNTX();
+    dbf::startDBFCDX();
+    tbl::runAtInitCallbacks();
+    rt::installErrorHandler([this](rt::ErrorRecord& e) {
+      errors_.push_back(e);
+      if (!e.canDefault()) rt::requestQuit();  // the Quit of the program's handler
+      return rt::Value(false);
+    });
+    const DiskCase& c = diskCase();
+    if (c.disk == Disk::WriteBudget) os::Env::setCurrent(&budget_);
+    else os::Env::setCurrent(&noRoom_);
+  }
+
+  void TearDown() override {
+    os::Env::setCurrent(nullptr);
+    for (std::uint16_t n : tbl::openAreaNumbers()) tbl::closeArea(n);
+    tbl::resetDriversForTests();
+    rt::installErrorHandler({});
+    rt::clearRequests();
+    AdsApplicationExit();
+  }
+
+  const DiskCase& diskCase() const { return std::get<0>(GetParam()); }
+
+  void fillDisk() {
+    const DiskCase& c = diskCase();
+    if (c.disk == Disk::WriteBudget) budget_.setWriteBudget(static_cast<std::int64_t>(c.limit));
+    else noRoom_.capFileSize(c.limit);
+  }
+
+  void freeDisk() {
+    budget_.setWriteBudget(-1);
+    noRoom_.capFileSize(UINT64_MAX);
+  }
+
+  // The program's fill through the table layer, stopped by the first
+  // failure; then the table is closed as the platform's stop does.
+  void fillThroughTableLayer() {
+    const rt::Value structure(rt::List{rt::Value(rt::List{"SEQ", "C", 8, 0}),
+                                       rt::Value(rt::List{"BODY", "C", 40, 0})});
+    ASSERT_TRUE(tbl::DBCREATE({table_ + ".DBF", structure, "DBFCDX"}).asLogical());
+    ASSERT_TRUE(tbl::DBUSEAREA({true, "DBFCDX", table_, rt::Value(), false, false}).asLogical());
+    fillDisk();
+    for (std::uint32_t n = 1; n <= kFill; ++n) {
+      if (!tbl::DBAPPEND({}).asLogical() || rt::quitRequested()) break;
+      tbl::fieldStore("CRASH", "SEQ", robust::seqOf(n));
+      tbl::fieldStore("CRASH", "BODY", robust::bodyOf(n));
+    }
+    if (diskCase().roomBeforeClose) freeDisk();
+    rt::clearRequests();
+    tbl::DBCLOSEAREA({});
+    freeDisk();
+
+    ASSERT_FALSE(errors_.empty()) << "the full disk went unreported";
+    for (const rt::ErrorRecord& e : errors_) {
+      EXPECT_EQ(e.subsystem, "DBFCDX");
+      EXPECT_EQ(e.genCode, rt::EG_WRITE);
+      EXPECT_EQ(e.subCode, 1011);
+      EXPECT_EQ(e.description, "Write error");
+      EXPECT_EQ(e.osCode, os::ERR_DISK_FULL);
+    }
+  }
+
+  // The same fill through the engine; the first failing call ends it.
+  void fillThroughEngine() {
+    ads_handle h = 0;
+    const std::string file = table_ + ".DBF";
+    ASSERT_EQ(AdsCreateTable(0, file.c_str(), nullptr, ADS_CDX, 1, 1, 1, 33,
+                             robust::kEngineFieldList, &h),
+              ADS_OK);
+    ASSERT_EQ(AdsCloseTable(h), ADS_OK);
+    ASSERT_EQ(AdsOpenTable(0, table_.c_str(), nullptr, ADS_CDX, 1, 1, 1, ADS_EXCLUSIVE, &h),
+              ADS_OK);
+    fillDisk();
+    std::uint32_t failure = ADS_OK;
+    for (std::uint32_t n = 1; n <= kFill && failure == ADS_OK; ++n) {
+      const std::string seq = robust::seqOf(n), body = robust::bodyOf(n);
+      failure = AdsAppendRecord(h);
+      if (failure == ADS_OK)
+        failure = AdsSetString(h, "SEQ", seq.data(), static_cast<std::uint32_t>(seq.size()));
+      if (failure == ADS_OK)
+        failure = AdsSetString(h, "BODY", body.data(), static_cast<std::uint32_t>(body.size()));
+    }
+    if (diskCase().roomBeforeClose) freeDisk();
+    const std::uint32_t closed = AdsCloseTable(h);
+    freeDisk();
+    EXPECT_EQ(failure == ADS_OK ? closed : failure, ADS_E_WRITE)
+        << "the full disk went unreported";
+    if (failure != ADS_OK && !diskCase().roomBeforeClose) {
+      EXPECT_EQ(closed, ADS_E_WRITE);
+    }
+  }
+
+  // The file after the close, and its reopen under the real Env.
+  void expectWholeRecordsOnly() {
+    os::Env::setCurrent(nullptr);
+    const std::string bytes = robust::readFile(table_ + ".DBF");
+    robust::expectSoundFile(bytes);
+    EXPECT_EQ(robust::inspect(bytes).wholeRecords, diskCase().recordsAfter);
+
+    std::uint32_t count = 0;
+    if (std::get<1>(GetParam()) == Path::TableLayer) {
+      errors_.clear();
+      ASSERT_TRUE(tbl::DBUSEAREA({true, "DBFCDX", table_, rt::Value(), false, false}).asLogical());
+      count = static_cast<std::uint32_t>(tbl::RECCOUNT({}).asNumber());
+      tbl::DBCLOSEAREA({});
+      EXPECT_TRUE(errors_.empty()) << errors_.front().description;
+    } else {
+      ads_handle h = 0;
+      ASSERT_EQ(AdsOpenTable(0, table_.c_str(), nullptr, ADS_CDX, 1, 1, 1, ADS_EXCLUSIVE, &h),
+                ADS_OK);
+      EXPECT_EQ(AdsGetRecordCount(h, ADS_RESPECTFILTERS, &count), ADS_OK);
+      EXPECT_EQ(AdsCloseTable(h), ADS_OK);
+    }
+    EXPECT_EQ(count, diskCase().recordsAfter);
+  }
+
+  robust::TempFolder folder_;
+  const std::string table_ = folder_ / "CRASH";
+  os::FaultEnv budget_{os::Env::real()};
+  robust::FullDiskEnv noRoom_;
+  std::vector<rt::ErrorRecord> errors_;
+};
+
+TEST_P(FullDiskTest, FailureIsReportedAndTheFileHoldsOnlyWholeRecords) {
+  if (std::get<1>(GetParam()) == Path::TableLayer) fillThroughTableLayer();
+  else fillThroughEngine();
+  if (HasFatalFailure()) return;
+  expectWholeRecordsOnly();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, FullDiskTest,
+    ::testing::Combine(::testing::ValuesIn(kCases),
+                       ::testing::Values(Path::TableLayer, Path::Engine)),
+    [](const ::testing::TestParamInfo<FullDiskTest::ParamType>& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == Path::TableLayer ? "_TableLayer" : "_Engine");
+    });
+
+}  // namespace
