@@ -382,6 +382,12 @@ bool DbfArea::writeRecordIfChanged() {
   return true;
 }
 
+void DbfArea::dropUnwrittenRecord() {
+  --count_;
+  standAtEnd();
+  headerDue_ = true;  // the end-of-file rule cuts whatever part of it was written
+}
+
 bool DbfArea::writeHeader() {
   bool written = attempt([&](Fault* f) {
     std::uint32_t err = 0;
@@ -393,12 +399,17 @@ bool DbfArea::writeHeader() {
       return false;
     }
     // End-of-file rule: a longer file gets 0x1A right after the last record
-    // and ends there; an exact or shorter one is left alone.
+    // and ends there; an exact or shorter one is left alone. When the mark
+    // cannot be written the file still ends after the last record, so no
+    // stray bytes of a record cut short stay behind; the failed mark is
+    // reported once the header is written.
+    std::uint32_t markErr = 0;
     if (size > end) {
       std::size_t put = 0;
       file_->writeAt(end, &kEofMark, 1, &put, &err);
-      if (put != 1 || !file_->truncate(end + 1, &err)) {
-        f->osCode = shortWriteCode(err);
+      if (put != 1) markErr = shortWriteCode(err);
+      if (!file_->truncate(put == 1 ? end + 1 : end, &err)) {
+        f->osCode = markErr ? markErr : shortWriteCode(err);
         return false;
       }
     }
@@ -411,7 +422,8 @@ bool DbfArea::writeHeader() {
       f->osCode = shortWriteCode(err);
       return false;
     }
-    return true;
+    f->osCode = markErr;
+    return markErr == 0;
   });
   wroteAny_ = true;
   if (written) headerDue_ = false;
@@ -442,6 +454,7 @@ bool DbfArea::close() {
   if (!file_) return true;
   // Each step is reported on failure, and the close goes on regardless.
   bool ok = writeRecordIfChanged();
+  if (isNew_) dropUnwrittenRecord();
   if (headerDue_) ok = writeHeader() && ok;
   ok = syncIfWritten() && ok;
   releaseFile();

@@ -9,7 +9,9 @@
 //   visible record;
 // - one in-memory copy of the current record, with `changed` (made or
 //   altered since last written or read) and `isNew` (appended, not written);
-// - `headerDue`: the header must be written again before the close;
+// - `headerDue`: the header must be written again before the close (a new
+//   record whose write failed leaves the count at the close, so the header
+//   never claims a record the file lacks);
 //   `wroteAny`: the close flushes the file's buffers to disk once.
 //
 // Moments of writing: a changed record is written whole when the table
@@ -99,6 +101,9 @@ class DbfArea : public tbl::WorkArea {
   bool refreshCountIfShared();
   bool readRecord(std::uint32_t n);   // makes record n current
   bool writeRecordIfChanged();
+  // A new record that never reached the file leaves the count, so the
+  // header claims only records the file holds.
+  void dropUnwrittenRecord();
   bool writeHeader();                 // end-of-file rule, then the 32 bytes
   bool syncIfWritten();
   void standAtEnd();

@@ -84,6 +84,7 @@ std::uint32_t Table::flush() {
   if (std::uint32_t rc = writeBytes(recordOffset(recNo_), record_.data(), record_.size()))
     return rc;
   changed_ = false;
+  isNew_ = false;
   return ADS_OK;
 }
 
@@ -233,7 +234,7 @@ std::uint32_t Table::append() {
     if (count_ == 0xFFFFFFFEu) return ADS_E_WRITE;
     recNo_ = ++count_;
     std::fill(record_.begin(), record_.end(), ' ');
-    changed_ = true;  // a new record, written when the cursor leaves it
+    changed_ = isNew_ = true;  // a new record, written when the cursor leaves it
   } else {
     // Shared: the record number is taken and the blank record written
     // under the append lock, and the new record is locked for this table.
@@ -327,24 +328,38 @@ std::uint32_t Table::pack() {
 }
 
 std::uint32_t Table::writeHeader(std::uint32_t count) {
-  // End-of-file rule: bytes past the last record become one 0x1A.
+  // End-of-file rule: bytes past the last record become one 0x1A. When the
+  // mark cannot be written the file still ends after the last record, so no
+  // stray bytes of a record cut short stay behind; the failure is returned
+  // once the header is written.
   std::uint64_t end = layout_.headerLength + std::uint64_t(count) * layout_.recordLength;
   std::uint64_t size = 0;
   std::uint32_t err = 0;
+  std::uint32_t markRc = ADS_OK;
   if (file_->size(&size, &err) && size > end) {
     const std::uint8_t mark = kEndOfFile;
-    if (std::uint32_t rc = writeBytes(end, &mark, 1)) return rc;
-    if (size > end + 1 && !file_->truncate(end + 1, &err)) return ADS_E_WRITE;
+    markRc = writeBytes(end, &mark, 1);
+    const std::uint64_t cut = markRc == ADS_OK ? end + 1 : end;
+    if (size > cut && !file_->truncate(cut, &err)) return ADS_E_WRITE;
   }
   os::Env::LocalTime now = os::Env::current()->localTime();
   std::uint8_t header[kHeaderSize];
   encodeHeader(layout_, count, HeaderDate{now.year, now.month, now.day}, header);
-  return writeBytes(0, header, sizeof header);
+  if (std::uint32_t rc = writeBytes(0, header, sizeof header)) return rc;
+  return markRc;
+}
+
+void Table::dropUnwrittenRecord() {
+  --count_;
+  toPhantom();
+  changed_ = isNew_ = false;
+  headerDue_ = true;  // the end-of-file rule cuts whatever part of it was written
 }
 
 std::uint32_t Table::close() {
   if (!file_) return ADS_OK;
   std::uint32_t rc = flush();
+  if (isNew_) dropUnwrittenRecord();
   if (headerDue_ && !mode_.readOnly) {
     bool locked = mode_.exclusive || takeAppendLock() == ADS_OK;
     if (locked) {

@@ -7,10 +7,12 @@
 // it, when its lock is released and at the close. An exclusive table keeps
 // its count in memory (an appended record reaches the file when the cursor
 // leaves it, so a killed process loses at most that record) and writes the
-// header at the close. A shared table counts its records from the file size
-// at every move, and an append writes its blank record at once under the
-// append lock, so that every process sees it. Deleted ("*") records are
-// passed over by every move while the show-deleted setting is off.
+// header at the close; a new record whose write fails even then leaves the
+// count, so the header never claims a record the file lacks. A shared table
+// counts its records from the file size at every move, and an append writes
+// its blank record at once under the append lock, so that every process
+// sees it. Deleted ("*") records are passed over by every move while the
+// show-deleted setting is off.
 #pragma once
 
 #include <cstdint>
@@ -96,6 +98,9 @@ class Table {
   // First (forward) or last visible record from `from`, else the phantom.
   std::uint32_t seekVisible(std::uint32_t from, bool forward, bool* hit);
   std::uint32_t writeHeader(std::uint32_t count);
+  // A new record that never reached the file leaves the count, so the
+  // header claims only records the file holds.
+  void dropUnwrittenRecord();
   std::uint32_t checkWritable() const;
   bool holdsLock(std::uint32_t recNo) const;
   // Takes or releases a lock range of lock_ranges.h at the operating system.
@@ -117,6 +122,7 @@ class Table {
   bool bof_ = false, eof_ = false;
   std::string record_;
   bool changed_ = false;
+  bool isNew_ = false;  // appended to an exclusive table, not yet written
   bool headerDue_ = false;
   bool wroteAny_ = false;
 

@@ -1,4 +1,5 @@
 // Failures of the writing side: the create, read-only use and short writes.
+#include "robustness/full_disk_env.h"
 #include "test_support.h"
 
 namespace dbftest {
@@ -162,6 +163,60 @@ TEST_F(DbfWrites, ShortHeaderWriteAtCloseIsReportedAndTheCloseCompletes) {
   ASSERT_TRUE(teste1()->recCount(&count));
   EXPECT_EQ(count, 4u) << "the count comes from the size";
 }
+
+// The last appended record cannot reach the file at the close: 20 of its
+// 34 bytes fit. Either the file may not grow but rewrites in place succeed
+// (the header goes out), or nothing more can be written at all.
+struct LostRecordCase {
+  const char* name;
+  bool rewritesInPlace;
+  std::uint32_t headerCount;  // what the header says after the close
+  std::uint64_t fileSize;
+};
+
+class LostRecordAtClose : public DbfWrites, public ::testing::WithParamInterface<LostRecordCase> {};
+
+TEST_P(LostRecordAtClose, TheHeaderClaimsOnlyWholeRecordsAndStrayBytesAreCut) {
+  const LostRecordCase& c = GetParam();
+  fillAndClose(2);  // the header says 2
+  robust::FullDiskEnv noRoom;
+  if (c.rewritesInPlace) os::Env::setCurrent(&noRoom);
+  ASSERT_TRUE(useTeste1());
+  appendFilled(3);
+  appendFilled(4);  // record 3 is in the file, record 4 in hand
+  if (c.rewritesInPlace) noRoom.capFileSize(98 + 3 * 34 + 20);
+  else fault_->setWriteBudget(20);
+  onTeste1(tbl::DBCLOSEAREA);
+  afterQuit();
+  EXPECT_EQ(tbl::areaOfAlias("TESTE1"), 0);
+  expectError(0, rt::EG_WRITE, 1011, 0, os::ERR_DISK_FULL);
+  for (const RecordedError& e : errors) EXPECT_EQ(e.osCode, os::ERR_DISK_FULL);
+
+  os::Env::setCurrent(fault_.get());
+  fault_->setWriteBudget(-1);
+  Bytes b = teste1Bytes();
+  EXPECT_EQ(u32At(b, 4), c.headerCount);
+  ASSERT_EQ(b.size(), c.fileSize);
+  EXPECT_EQ(textAt(b, 98 + 2 * 34, 34), filledRecord(3));
+  if (c.rewritesInPlace) {
+    EXPECT_EQ(b.back(), 0x1A);
+  }
+  errors.clear();
+  ASSERT_TRUE(useTeste1());
+  std::uint32_t count = 0;
+  ASSERT_TRUE(teste1()->recCount(&count));
+  EXPECT_EQ(count, 3u);
+  EXPECT_TRUE(errors.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, LostRecordAtClose,
+    ::testing::Values(
+        // The header is rewritten with the three records; the mark follows them.
+        LostRecordCase{"NoRoomToGrow", true, 3, 98 + 3 * 34 + 1},
+        // The header keeps its old count; the file still ends after record 3.
+        LostRecordCase{"NothingWritable", false, 2, 98 + 3 * 34}),
+    [](const ::testing::TestParamInfo<LostRecordCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace dbftest

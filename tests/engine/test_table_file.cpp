@@ -2,6 +2,7 @@
 // written as the cursor leaves them, the header at the close.
 #include "engine_fixture.h"
 #include "os/fault_env.h"
+#include "robustness/full_disk_env.h"
 
 namespace {
 
@@ -193,6 +194,60 @@ TEST_F(TableFileTest, AWriteThatFailsKeepsTheRecordAndThePosition) {
   EXPECT_EQ(std::string(bytes.begin() + 66, bytes.end()), " cd");
   EXPECT_EQ(AdsGotoTop(h), ADS_OK);
 }
+
+// The last appended record cannot reach the file at the close: 4 of its
+// 10 bytes fit. Either the file may not grow but rewrites in place succeed
+// (the header goes out), or nothing more can be written at all.
+struct LostRecordCase {
+  const char* name;
+  bool rewritesInPlace;
+  unsigned char headerCount;  // what the header says after the close
+  std::size_t fileSize;
+};
+
+class LostRecordAtClose : public EngineTest,
+                          public ::testing::WithParamInterface<LostRecordCase> {};
+
+TEST_P(LostRecordAtClose, TheHeaderClaimsOnlyWholeRecordsAndStrayBytesAreCut) {
+  const LostRecordCase& c = GetParam();
+  ads_handle h = create("T.DBF", "K,C,9;");  // a 66-byte header, 10-byte records
+  for (const char* k : {"r1", "r2"}) {
+    ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
+    ASSERT_EQ(set(h, "K", k), ADS_OK);
+  }
+  ASSERT_EQ(AdsCloseTable(h), ADS_OK);  // the header says 2
+  robust::FullDiskEnv noRoom;
+  os::FaultEnv budget(os::Env::real());
+  os::Env* old = os::Env::setCurrent(c.rewritesInPlace ? static_cast<os::Env*>(&noRoom) : &budget);
+  h = openOk("T");
+  for (const char* k : {"r3", "r4"}) {  // record 3 reaches the file, record 4 stays in hand
+    ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
+    ASSERT_EQ(set(h, "K", k), ADS_OK);
+  }
+  if (c.rewritesInPlace) noRoom.capFileSize(66 + 3 * 10 + 4);
+  else budget.setWriteBudget(4);
+  EXPECT_EQ(AdsCloseTable(h), ADS_E_WRITE);
+  os::Env::setCurrent(old);
+
+  std::vector<unsigned char> bytes = fileBytes("T.DBF");
+  EXPECT_EQ(bytes[4], c.headerCount);
+  ASSERT_EQ(bytes.size(), c.fileSize);
+  EXPECT_EQ(std::string(bytes.begin() + 66 + 2 * 10, bytes.begin() + 66 + 3 * 10), " r3       ");
+  if (c.rewritesInPlace) {
+    EXPECT_EQ(bytes.back(), 0x1A);
+  }
+  h = openOk("T");
+  EXPECT_EQ(count(h), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, LostRecordAtClose,
+    ::testing::Values(
+        // The header is rewritten with the three records; the mark follows them.
+        LostRecordCase{"NoRoomToGrow", true, 3, 66 + 3 * 10 + 1},
+        // The header keeps its old count; the file still ends after record 3.
+        LostRecordCase{"NothingWritable", false, 2, 66 + 3 * 10}),
+    [](const ::testing::TestParamInfo<LostRecordCase>& info) { return info.param.name; });
 
 TEST_F(TableFileTest, OperatingSystemRefusalsBecomeEngineNumbers) {
   ASSERT_EQ(AdsCloseTable(create("T.DBF", "K,C,2;")), ADS_OK);
