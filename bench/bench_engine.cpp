@@ -1,8 +1,8 @@
 // The engine's fill alone, through its C interface as the engine driver
 // makes it: per record AdsAppendRecord, AdsSetString of CODIGO, AdsGetField
 // of CODIGO, AdsSetString of DESCRICAO ten times that text; then the close,
-// which flushes the file once. Compare with bench_dbf_fill's table-layer
-// figure for the local driver (goal: within 1.5× of it).
+// which flushes the file once. Compare with bench_fill's table-layer
+// figure for the local driver.
 //
 // Usage: bench_engine [records] [folder]   (default 1000000, a new folder under /tmp)
 #include <stdlib.h>

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "table/workarea.h"
 
@@ -35,5 +36,43 @@ std::string normalizedAlias(const std::string& alias);
 
 // ASCII letters upper-cased, the rest unchanged.
 std::string upperAscii(std::string text);
+
+// The slot whose area carries an alias: its number (0 when none) and the
+// area when it holds an open table (nullptr while its create or open has
+// not succeeded yet).
+struct AliasHolder {
+  std::uint16_t number = 0;
+  WorkArea* openArea = nullptr;
+};
+AliasHolder holderOfAlias(std::string_view alias);
+
+// The look-ups that run on every call form compare in place, without
+// building upper-cased copies.
+inline char upperAsciiChar(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+inline std::string_view withoutTrailingBlanks(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0 && text[n - 1] == ' ') --n;
+  return text.substr(0, n);
+}
+
+inline std::string_view withoutOuterBlanks(std::string_view text) {
+  std::size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  return withoutTrailingBlanks(text.substr(first));
+}
+
+// Equal when a-z is taken as A-Z on both sides. Names are mostly written
+// as stored, so a plain comparison settles most cases.
+inline bool equalIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  if (a == b) return true;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i] && upperAsciiChar(a[i]) != upperAsciiChar(b[i])) return false;
+  }
+  return true;
+}
 
 }  // namespace tbl

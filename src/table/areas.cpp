@@ -58,14 +58,19 @@ WorkArea* areaAt(std::uint16_t number) {
 
 WorkArea* currentArea() { return areaAt(areas().current); }
 
-std::uint16_t areaOfAlias(const std::string& alias) {
-  const std::string wanted = normalizedAlias(alias);
-  if (wanted.empty()) return 0;
+// Stored aliases are upper case without trailing blanks already, so the
+// wanted one is compared in place: this runs on every A->... call form.
+AliasHolder holderOfAlias(std::string_view alias) {
+  const std::string_view wanted = withoutTrailingBlanks(alias);
+  if (wanted.empty()) return {};
   for (const auto& [number, slot] : areas().slots) {
-    if (slot.area->alias() == wanted) return number;
+    if (equalIgnoringAsciiCase(slot.area->alias(), wanted))
+      return {number, slot.inUse ? slot.area.get() : nullptr};
   }
-  return 0;
+  return {};
 }
+
+std::uint16_t areaOfAlias(const std::string& alias) { return holderOfAlias(alias).number; }
 
 std::vector<std::uint16_t> openAreaNumbers() {
   std::vector<std::uint16_t> numbers;

@@ -26,9 +26,7 @@ Registry& registry() {
 }
 
 std::string driverKey(const std::string& name) {
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return upperAscii(name.substr(first, name.find_last_not_of(' ') - first + 1));
+  return upperAscii(std::string(withoutOuterBlanks(name)));
 }
 
 }  // namespace
@@ -57,9 +55,9 @@ void registerDriversOrDie(const std::vector<std::string>& names) {
 }
 
 Driver* findDriver(const std::string& name) {
-  const std::string key = driverKey(name);
+  const std::string_view wanted = withoutOuterBlanks(name);
   for (const auto& driver : registry().drivers) {
-    if (driverKey(driver->name()) == key) return driver.get();
+    if (equalIgnoringAsciiCase(withoutOuterBlanks(driver->name()), wanted)) return driver.get();
   }
   return nullptr;
 }

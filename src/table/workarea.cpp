@@ -16,12 +16,13 @@ const std::string& WorkArea::driverName() const {
   return driver_ ? driver_->name() : none;
 }
 
+// Compared in place, without upper-cased copies: this runs on every field
+// store and read through an alias.
 std::uint16_t WorkArea::fieldOrdinal(const std::string& name) const {
-  const std::size_t first = name.find_first_not_of(' ');
-  if (first == std::string::npos) return 0;
-  const std::string wanted = upperAscii(name.substr(first, name.find_last_not_of(' ') - first + 1));
+  const std::string_view wanted = withoutOuterBlanks(name);
+  if (wanted.empty()) return 0;
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    if (upperAscii(fields_[i].name) == wanted) return static_cast<std::uint16_t>(i + 1);
+    if (equalIgnoringAsciiCase(fields_[i].name, wanted)) return static_cast<std::uint16_t>(i + 1);
   }
   return 0;
 }

@@ -46,6 +46,20 @@ TEST_F(AliasBinding, OpenUnderTheAliasOfTheFileOrTheGivenOne) {
   EXPECT_TRUE(raised.empty());
 }
 
+TEST_F(AliasBinding, LookUpFoldsCaseAndCutsTrailingBlanksOnly) {
+  ASSERT_EQ(create("TESTE1.DBF"), rt::Value(true));
+  ASSERT_EQ(use("TESTE1"), rt::Value(true));
+  ASSERT_EQ(use("TESTE1", "T_2"), rt::Value(true));
+  const std::pair<const char*, int> cases[] = {
+      {"TESTE1", 1}, {"teste1", 1}, {"Teste1   ", 1}, {" TESTE1", 0}, {"TESTE", 0},
+      {"TESTE12", 0}, {"TESTE1\t", 0}, {"t_2", 2}, {"T_2 ", 2}, {"", 0}, {"   ", 0},
+  };
+  for (const auto& [alias, number] : cases) {
+    SCOPED_TRACE(alias);
+    EXPECT_EQ(tbl::areaOfAlias(alias), number);
+  }
+}
+
 TEST_F(AliasBinding, IllegalAndDuplicateAliasesFailTheOpenAndFreeTheArea) {
   ASSERT_EQ(create("TESTE1.DBF"), rt::Value(true));
   ASSERT_EQ(use("TESTE1"), rt::Value(true));

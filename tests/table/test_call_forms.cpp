@@ -132,4 +132,45 @@ TEST_F(CallForms, FieldFormsOnAMissingAliasRaise1002) {
   expectError(raised[0], "BASE", rt::EG_NOALIAS, 1002, "GONE", rt::EF_CANRETRY);
 }
 
+// A driver whose open binds the alias and then fails to read its first
+// record, so an error is raised while the alias is bound but the table is
+// not open yet.
+class ReadFailsArea : public fake::Area {
+ public:
+  using fake::Area::Area;
+  bool goTop() override {
+    rt::ErrorRecord e = rt::newError(rt::EG_READ, 1010, "", "", rt::EF_CANDEFAULT);
+    raiseError(e);
+    return false;
+  }
+};
+
+class ReadFailsDriver : public fake::Driver {
+ public:
+  using fake::Driver::Driver;
+  std::unique_ptr<tbl::WorkArea> newArea() override { return std::make_unique<ReadFailsArea>(this); }
+};
+
+TEST_F(CallForms, FieldFormsDuringTheOpenOfTheirAliasRaise1002AndReachNoArea) {
+  tbl::addDriverFactory("READFAILS", [] { return std::make_unique<ReadFailsDriver>("READFAILS"); });
+  ASSERT_EQ(tbl::registerDriver("READFAILS"), tbl::RegisterResult::Registered);
+  rt::Value readDuringOpen("untouched");
+  onRaise = [&](rt::ErrorRecord& e) {
+    if (e.subCode != 1010) return;
+    tbl::fieldStore("LATE", "CODIGO", rt::Value("001"));
+    readDuringOpen = tbl::fieldRead("LATE", "CODIGO");
+  };
+  replies = {Reply::Quit};  // for the store's 1002, raised inside the read error's handling
+  EXPECT_EQ(use("TESTE1", "LATE", true, "READFAILS"), rt::Value(false));
+  // The read after the quit request ends without a handler call.
+  ASSERT_EQ(raised.size(), 2u);
+  EXPECT_EQ(raised[0].subCode, 1010);
+  expectError(raised[1], "BASE", rt::EG_NOALIAS, 1002, "LATE", rt::EF_CANRETRY);
+  EXPECT_TRUE(readDuringOpen.isNil());
+  EXPECT_EQ(tbl::areaOfAlias("LATE"), 0);  // the failed open freed its area
+  rt::clearRequests();
+  tbl::selectArea(1);
+  EXPECT_EQ(tbl::FIELDGET({1}), rt::Value(""));  // TESTE1's record untouched
+}
+
 }  // namespace

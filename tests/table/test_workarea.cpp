@@ -23,6 +23,30 @@ TEST_F(WorkAreaBase, FieldOrdinalComparesUpperCaseNames) {
   EXPECT_FALSE(area->fieldName(3, &name));
 }
 
+// Names a driver keeps as the file has them, in any case.
+class StoredNamesArea : public fake::Area {
+ public:
+  StoredNamesArea(tbl::Driver* driver, const std::vector<std::string>& names)
+      : fake::Area(driver) {
+    for (const std::string& name : names) fields_.push_back(tbl::Field{name});
+  }
+};
+
+TEST_F(WorkAreaBase, FieldOrdinalFoldsOnlyAsciiLettersAndCutsOuterBlanks) {
+  const StoredNamesArea area(tbl::findDriver("FAKE"),
+                             {"codigo", "Desc_1", "@AT", "[BR", "\xc3\xa7" "A", "CODIGO2"});
+  const std::pair<const char*, int> cases[] = {
+      {"CODIGO", 1},     {"Codigo", 1},     {"  codigo ", 1}, {"CODIG", 0},
+      {"CODIGOX", 0},    {"COD IGO", 0},    {"CODIGO\t", 0},  {"DESC_1", 2},
+      {"`AT", 0},        {"@at", 3},        {"{br", 0},       {"[br", 4},
+      {"\xc3\xa7" "a", 5}, {"\xc3\x87" "A", 0}, {"codigo2", 6},  {"   ", 0},
+  };
+  for (const auto& [name, ordinal] : cases) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(area.fieldOrdinal(name), ordinal);
+  }
+}
+
 TEST_F(WorkAreaBase, RaiseErrorNamesTheDriverAndSkipsTheHandlerWhenARequestIsPending) {
   createAndUse("T");
   tbl::WorkArea* area = tbl::currentArea();
