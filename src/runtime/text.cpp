@@ -1,7 +1,7 @@
 // Text routines of the platform: STRZERO, REPLICATE and DESCEND.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "runtime/error.h"
@@ -33,10 +33,12 @@ std::string plainNumber(double n, int decimals) {
   double rounded = std::round(n * scale) / scale;
   if (!std::isfinite(rounded)) rounded = n;  // scaling overflowed: already whole
   if (rounded == 0) rounded = 0;             // no "-0"
-  const int len = std::snprintf(nullptr, 0, "%.*f", decimals, rounded);
-  std::string out(static_cast<std::size_t>(len), '\0');
-  std::snprintf(out.data(), out.size() + 1, "%.*f", decimals, rounded);
-  return out;
+  // Locale-independent and one pass: 309 digits, a sign, a point and at
+  // most 30 decimals fit.
+  char buf[400];
+  const auto result = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, decimals);
+  if (result.ec != std::errc()) return "";
+  return std::string(buf, result.ptr);
 }
 
 }  // namespace
