@@ -21,6 +21,7 @@
 #include "runtime/error.h"
 #include "runtime/files.h"
 #include "runtime/settings.h"
+#include "support/in_temp_folder.h"
 #include "table/driver.h"
 #include "table/tables.h"
 #include "test_engine_recorder.h"
@@ -30,14 +31,6 @@ namespace adstest {
 class AdsFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedFolder_ = std::filesystem::current_path();
-    folder_ = std::filesystem::temp_directory_path() /
-              ("zern_ads_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
-
     rt::clearRequests();
     tbl::resetDriversForTests();
     ads::resetEngineFamilyForTests();
@@ -65,8 +58,6 @@ class AdsFixture : public ::testing::Test {
     tbl::resetDriversForTests();
     ads::resetEngineFamilyForTests();
     rt::installErrorHandler(previousHandler_);
-    std::filesystem::current_path(savedFolder_);
-    std::filesystem::remove_all(folder_);
   }
 
   // The family registered as at start: factories, at-init callback, run.
@@ -139,8 +130,7 @@ class AdsFixture : public ::testing::Test {
   std::deque<rt::Answer> answers;
 
  private:
-  std::filesystem::path savedFolder_;
-  std::filesystem::path folder_;
+  testsupport::InTempFolder here_;  // the current folder while the test runs
   rt::ErrorHandler previousHandler_;
 };
 

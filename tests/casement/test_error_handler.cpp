@@ -11,6 +11,7 @@
 #include "os/fault_env.h"
 #include "runtime/callstack.h"
 #include "runtime/error.h"
+#include "support/in_temp_folder.h"
 #include "table/tables.h"
 #include "test_error_support.h"
 
@@ -53,7 +54,7 @@ class ErrorHandlerTest : public testing::Test {
   bool logWritten() const { return std::filesystem::exists(here_.folder() / "error.log"); }
   std::string logText() const { return here_.folder().read("error.log"); }
 
-  InTempFolder here_;
+  testsupport::InTempFolder here_;
   rt::ErrorHandler previous_;
 };
 

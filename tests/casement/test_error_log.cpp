@@ -5,6 +5,7 @@
 #include "casement/error_log.h"
 #include "os/fault_env.h"
 #include "runtime/settings.h"
+#include "support/in_temp_folder.h"
 #include "table/driver.h"
 #include "table/tables.h"
 #include "test_error_support.h"
@@ -52,7 +53,7 @@ class ErrorLogTest : public testing::Test {
  protected:
   void SetUp() override { rt::resetSettings(); }
   void TearDown() override { rt::resetSettings(); }
-  InTempFolder here_;
+  testsupport::InTempFolder here_;
 };
 
 TEST_F(ErrorLogTest, EightSectionsInOrderWithUnderlinesAndSpacing) {

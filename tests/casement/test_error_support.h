@@ -1,5 +1,5 @@
-// Shared set-up of the error handler's tests: a temporary current folder,
-// a Qt application on the offscreen platform, and scripted dialog answers.
+// Shared set-up of the error handler's tests: a Qt application on the
+// offscreen platform, and scripted dialog answers.
 #pragma once
 
 #include <QApplication>
@@ -10,22 +10,8 @@
 #include <vector>
 
 #include "casement/automation.h"
-#include "os/test_temp_folder.h"
 #include "runtime/platform.h"
-
-// Makes a fresh temporary folder the current folder for its lifetime.
-class InTempFolder {
- public:
-  InTempFolder() : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(folder_.path());
-  }
-  ~InTempFolder() { std::filesystem::current_path(previous_); }
-  const TempFolder& folder() const { return folder_; }
-
- private:
-  TempFolder folder_;
-  std::filesystem::path previous_;
-};
+#include "support/temp_folder.h"
 
 inline void ensureTestApplication() {
   if (QApplication::instance() != nullptr) return;
@@ -54,5 +40,5 @@ class ScriptedAnswers {
   }
 
  private:
-  TempFolder folder_;
+  testsupport::TempFolder folder_;
 };

@@ -22,10 +22,11 @@
 #include "casement/browse_dialog.h"
 #include "casement/casement.h"
 #include "casement/report.h"
-#include "dbf/dbf_start.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
 #include "runtime/text.h"
+#include "support/in_temp_folder.h"
+#include "support/local_drivers.h"
 #include "table/driver.h"
 #include "table/tables.h"
 #include "test_error_support.h"
@@ -62,16 +63,7 @@ class BrowseOnTable : public ::testing::Test {
  protected:
   void SetUp() override {
     ensureTestApplication();
-    rt::resetSettings();
-    rt::changeSetting(rt::SET_DELETED, true);
-    rt::changeSetting(rt::SET_AUTOPEN, false);
-    tbl::resetDriversForTests();
-    dbf::startDBFFPT();
-    dbf::startDBF();
-    dbf::startDBFNTX();
-    dbf::startDBFCDX();
-    tbl::runAtInitCallbacks();
-    tbl::setDefaultDriver("DBFCDX");
+    testsupport::setUpLocalPass();
     rt::installErrorHandler([this](rt::ErrorRecord& e) {
       errors.push_back(e.subsystem + "/" + std::to_string(e.subCode) + " " + e.description);
       return rt::Value(false);
@@ -79,10 +71,7 @@ class BrowseOnTable : public ::testing::Test {
   }
 
   void TearDown() override {
-    for (std::uint16_t n : tbl::openAreaNumbers()) tbl::closeArea(n);
-    tbl::resetDriversForTests();
-    rt::installErrorHandler({});
-    rt::clearRequests();
+    testsupport::tearDownTables();
     rt::resetSettings();
   }
 
@@ -122,7 +111,7 @@ class BrowseOnTable : public ::testing::Test {
     return transcriptOf(testing::internal::GetCapturedStderr());
   }
 
-  InTempFolder folder_;
+  testsupport::InTempFolder folder_;
   std::vector<std::string> errors;
 };
 

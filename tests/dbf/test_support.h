@@ -19,10 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "dbf/dbf_start.h"
 #include "os/fault_env.h"
 #include "runtime/error.h"
-#include "runtime/settings.h"
+#include "support/default_or_quit.h"
+#include "support/in_temp_folder.h"
+#include "support/local_drivers.h"
 #include "table/driver.h"
 #include "table/tables.h"
 
@@ -72,36 +73,17 @@ class DbfTest : public ::testing::Test {
   static constexpr os::Env::LocalTime kClock{2021, 3, 14, 10, 0, 0};
 
   void SetUp() override {
-    char tmpl[] = "/tmp/dbf-test-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    oldCwd_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     fault_ = std::make_unique<os::FaultEnv>(os::Env::real());
     fault_->setLocalTime(kClock);
     os::Env::setCurrent(fault_.get());
 
-    rt::resetSettings();
-    rt::changeSetting(rt::SET_DELETED, true);
-    rt::changeSetting(rt::SET_AUTOPEN, false);
-    tbl::resetDriversForTests();
-    dbf::startDBFFPT();
-    dbf::startDBF();
-    dbf::startDBFNTX();
-    dbf::startDBFCDX();
-    tbl::runAtInitCallbacks();
-    tbl::setDefaultDriver("DBFCDX");
+    testsupport::setUpLocalPass();
     rt::installErrorHandler([this](rt::ErrorRecord& e) { return answer(e); });
   }
 
   void TearDown() override {
-    for (std::uint16_t n : tbl::openAreaNumbers()) tbl::closeArea(n);
-    tbl::resetDriversForTests();
-    rt::installErrorHandler({});
-    rt::clearRequests();
+    testsupport::tearDownTables();
     os::Env::setCurrent(nullptr);
-    std::filesystem::current_path(oldCwd_);
-    std::filesystem::remove_all(dir_);
   }
 
   // Scripted answers: each report takes the next one; with none left the
@@ -114,11 +96,10 @@ class DbfTest : public ::testing::Test {
       retries.pop_front();
       return rt::Value(true);
     }
-    if (!e.canDefault()) rt::requestQuit();
-    return rt::Value(false);
+    return testsupport::defaultOrQuit(e);
   }
 
-  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string path(const std::string& name) const { return here_.folder() / name; }
 
   static rt::Value structure() {
     return rt::Value(rt::List{rt::Value(rt::List{"CODIGO", "C", 3, 0}),
@@ -153,8 +134,7 @@ class DbfTest : public ::testing::Test {
 
   Bytes teste1Bytes() const { return readBytes(path("TESTE1.DBF")); }
 
-  std::string dir_;
-  std::filesystem::path oldCwd_;
+  testsupport::InTempFolder here_;  // the current folder while the test runs
   std::unique_ptr<os::FaultEnv> fault_;
   std::vector<RecordedError> errors;
   std::deque<bool> retries;  // pending Retry answers

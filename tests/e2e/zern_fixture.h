@@ -21,6 +21,7 @@
 #include "e2e/dbf_image.h"
 #include "e2e/transcript.h"
 #include "e2e/zern_process.h"
+#include "support/temp_folder.h"
 
 namespace e2e {
 
@@ -65,16 +66,8 @@ class HeldFile {
 class ZernTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "zern-e2e-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
     fs::create_directories(folder());
     fs::create_directories(root_ / "io");
-  }
-
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   // The program's current folder.
@@ -106,7 +99,7 @@ class ZernTest : public ::testing::Test {
   // The dialogs answered by `actions`, one a line, in order.
   ProcessResult runScript(const std::vector<std::string>& actions,
                           const std::vector<std::string>& extraArgs = {}) {
-    const fs::path script = root_ / "io" / "script.txt";
+    const fs::path script = root_ / "io/script.txt";
     std::ofstream out(script);
     for (const std::string& a : actions) out << a << "\n";
     out.close();
@@ -123,7 +116,7 @@ class ZernTest : public ::testing::Test {
   }
 
  private:
-  fs::path root_;
+  testsupport::TempFolder root_;  // the run folder, "io" and what the test adds
 };
 
 // For assertion messages: how the run ended and what it wrote.

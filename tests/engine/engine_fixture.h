@@ -4,11 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,15 +14,11 @@
 #include <vector>
 
 #include "engine/ace.h"
+#include "support/in_temp_folder.h"
 
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/engine_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
     AdsSetDefault("");
     AdsSetSearchPath("");
     AdsShowDeleted(1);
@@ -34,8 +28,6 @@ class EngineTest : public ::testing::Test {
 
   void TearDown() override {
     AdsApplicationExit();
-    std::filesystem::current_path(oldDir_);
-    std::filesystem::remove_all(dir_);
   }
 
   // Creates a table (held exclusively) and returns its handle.
@@ -120,6 +112,9 @@ class EngineTest : public ::testing::Test {
     return result;
   }
 
-  std::string dir_;
-  std::filesystem::path oldDir_;
+  // The current folder while the test runs.
+  const std::string& dir() const { return here_.folder().path(); }
+
+ private:
+  testsupport::InTempFolder here_;
 };

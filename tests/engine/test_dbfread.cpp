@@ -44,7 +44,7 @@ TEST_F(DbfreadTest, TheTestTableAfter999Appends) {
                            "CODIGO,C,3,0;DESCRICAO,C,30,0;", &h),
             ADS_OK);
   ASSERT_EQ(AdsCloseTable(h), ADS_OK);
-  ASSERT_EQ(open(dir_ + "\\TESTE2", ADS_EXCLUSIVE, &h), ADS_OK);
+  ASSERT_EQ(open(dir() + "\\TESTE2", ADS_EXCLUSIVE, &h), ADS_OK);
   for (int n = 1; n <= 999; ++n) {
     char code[4];
     std::snprintf(code, sizeof code, "%03d", n);

@@ -15,9 +15,9 @@ TEST_F(NameTest, OneFileWhateverTheSpelling) {
       "TESTE2",                  // no extension: ".DBF"
       "teste2.dbf",              // other case
       "Teste2",
-      dir_ + "\\TESTE2",         // a full path with a backslash, as TRUENAME builds it
-      dir_ + "/\\TESTE2",        // the root's "/" followed by "\"
-      dir_ + "\\.\\TESTE2.DBF",
+      dir() + "\\TESTE2",        // a full path with a backslash, as TRUENAME builds it
+      dir() + "/\\TESTE2",       // the root's "/" followed by "\"
+      dir() + "\\.\\TESTE2.DBF",
       ".\\TESTE2",
   };
   for (const std::string& name : names) {
@@ -26,10 +26,10 @@ TEST_F(NameTest, OneFileWhateverTheSpelling) {
     EXPECT_EQ(get(t, "K"), "ok") << name;
     ASSERT_EQ(AdsCloseTable(t), ADS_OK);
   }
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir()), {}), 1);
   ads_handle t = 0;
   EXPECT_EQ(open("MISSING", ADS_EXCLUSIVE, &t), ADS_E_NO_SUCH_FILE);
-  EXPECT_EQ(open(dir_ + "\\NOFOLDER\\TESTE2", ADS_EXCLUSIVE, &t), ADS_E_NO_SUCH_FILE);
+  EXPECT_EQ(open(dir() + "\\NOFOLDER\\TESTE2", ADS_EXCLUSIVE, &t), ADS_E_NO_SUCH_FILE);
   EXPECT_EQ(open("", ADS_EXCLUSIVE, &t), ADS_E_INVALID_ARGUMENT);
 }
 
@@ -41,7 +41,7 @@ TEST_F(NameTest, CreateAddsTheExtensionAndReplacesAnyCase) {
   ASSERT_EQ(AdsCloseTable(h), ADS_OK);
   // One file of that name in any case, now a table.
   std::vector<std::string> same;
-  for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+  for (const auto& entry : std::filesystem::directory_iterator(dir())) {
     std::string name = entry.path().filename().string();
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (name == "lower.dbf") same.push_back(entry.path().string());
@@ -56,7 +56,7 @@ TEST_F(NameTest, CreateAddsTheExtensionAndReplacesAnyCase) {
 TEST_F(NameTest, DefaultFolderThenSearchPath) {
   std::filesystem::create_directories("data");
   std::filesystem::create_directories("more");
-  ASSERT_EQ(AdsSetDefault((dir_ + "\\data").c_str()), ADS_OK);
+  ASSERT_EQ(AdsSetDefault((dir() + "\\data").c_str()), ADS_OK);
   ASSERT_EQ(AdsCloseTable(create("A", "K,C,2;")), ADS_OK);
   EXPECT_TRUE(std::filesystem::exists("data/A.DBF"));
 

@@ -2,12 +2,13 @@
 // program path, there are at most 128 entries and no entry holds a double
 // quote; a text without quotes splits exactly at its blanks.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "runtime/platform.h"
+
+using fuzz::check;
 
 namespace {
 
@@ -21,13 +22,6 @@ std::vector<std::string> blankSeparatedWords(const std::string& text) {
     i = end;
   }
   return words;
-}
-
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::abort();
-  }
 }
 
 }  // namespace

@@ -12,50 +12,32 @@
 
 #include <string>
 
-#include "dbf/dbf_start.h"
+#include "fuzz_check.h"
 #include "fuzz_scratch.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
+#include "support/default_or_quit.h"
+#include "support/local_drivers.h"
 #include "table/driver.h"
 #include "table/tables.h"
+
+using fuzz::check;
 
 namespace {
 
 constexpr int kMaxRecords = 64;
 
-// Answers as the program's handler may: Default where the error allows it,
-// else ends the run the way Quit does (the raiser sees Break). Retry is
-// never chosen, so no failing step is repeated.
-rt::Value answerDefaultOrQuit(rt::ErrorRecord& e) {
-  if (!e.canDefault()) rt::requestQuit();
-  return rt::Value(false);
-}
-
 const fuzz::ScratchFolder& setUp() {
   static fuzz::ScratchFolder folder;
-  rt::resetSettings();
-  rt::changeSetting(rt::SET_DELETED, true);
-  rt::changeSetting(rt::SET_AUTOPEN, false);
+  testsupport::setUpLocalPass();
   rt::changeSetting(rt::SET_HARDCOMMIT, false);  // no flush to disk per input
-  dbf::startDBFFPT();
-  dbf::startDBF();
-  dbf::startDBFNTX();
-  dbf::startDBFCDX();
-  tbl::runAtInitCallbacks();
-  tbl::setDefaultDriver("DBFCDX");
-  rt::installErrorHandler(answerDefaultOrQuit);
+  // Retry is never chosen, so no failing step is repeated.
+  rt::installErrorHandler(testsupport::defaultOrQuit);
   rt::setProcessExit([](int code) {
     std::fprintf(stderr, "unrecoverable error ended the run (exit %d)\n", code);
     std::abort();
   });
   return folder;
-}
-
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::abort();
-  }
 }
 
 void readEveryField() {

@@ -6,57 +6,53 @@
 // more. Every failure must come back as an engine number; a crash,
 // undefined behaviour or a table its own close broke is a finding.
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "engine/ace.h"
+#include "fuzz_check.h"
 #include "fuzz_scratch.h"
+
+using fuzz::check;
 
 namespace {
 
 constexpr int kMaxRecords = 64;
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    std::fprintf(stderr, "broken promise: %s\n", what);
-    std::abort();
-  }
+// Calls fn with the ordinal of each field of the table.
+template <typename Fn>
+void forEachField(ads_handle table, Fn fn) {
+  std::uint16_t count = 0;
+  if (AdsGetNumFields(table, &count) != ADS_OK) return;
+  for (std::uint16_t i = 1; i <= count; ++i) fn(i);
 }
 
 // Stores into each field the value it holds, then a text of its own.
 void storeEveryField(ads_handle table) {
-  std::uint16_t count = 0;
-  if (AdsGetNumFields(table, &count) != ADS_OK) return;
-  for (std::uint16_t i = 1; i <= count; ++i) {
+  forEachField(table, [table](std::uint16_t i) {
     char buffer[512];
     std::uint32_t length = sizeof buffer;
     if (AdsGetField(table, ADS_FIELD(i), buffer, &length, ADS_NONE) == ADS_OK)
       AdsSetString(table, ADS_FIELD(i), buffer, length);
     AdsSetString(table, ADS_FIELD(i), "fuzz", 4);
-  }
+  });
 }
 
 void readEveryField(ads_handle table) {
-  std::uint16_t count = 0;
-  if (AdsGetNumFields(table, &count) != ADS_OK) return;
-  for (std::uint16_t i = 1; i <= count; ++i) {
+  forEachField(table, [table](std::uint16_t i) {
     char buffer[512];
     std::uint32_t length = sizeof buffer;
     AdsGetField(table, ADS_FIELD(i), buffer, &length, ADS_NONE);
     length = sizeof buffer;
     AdsGetFieldRaw(table, ADS_FIELD(i), buffer, &length);
-  }
+  });
   std::uint16_t deleted = 0;
   AdsIsRecordDeleted(table, &deleted);
 }
 
 void readStructure(ads_handle table) {
-  std::uint16_t count = 0;
   std::uint32_t recordLength = 0;
   AdsGetRecordLength(table, &recordLength);
-  if (AdsGetNumFields(table, &count) != ADS_OK) return;
-  for (std::uint16_t i = 1; i <= count; ++i) {
+  forEachField(table, [table](std::uint16_t i) {
     char name[16];
     std::uint16_t nameLength = sizeof name;
     AdsGetFieldName(table, i, name, &nameLength);
@@ -65,7 +61,7 @@ void readStructure(ads_handle table) {
     AdsGetFieldType(table, ADS_FIELD(i), &type);
     AdsGetFieldLength(table, ADS_FIELD(i), &width);
     AdsGetFieldDecimals(table, ADS_FIELD(i), &decimals);
-  }
+  });
 }
 
 }  // namespace

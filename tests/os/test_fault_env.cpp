@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "os/fault_env.h"
-#include "os/test_temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using os::Access;
 using os::Share;
+using testsupport::TempFolder;
 
 TEST(FaultEnv, WriteBudgetGivesShortWritesWithDiskFull) {
   TempFolder dir;

@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include "os/env.h"
-#include "os/test_temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
+
+using testsupport::TempFolder;
 
 // Runs the cases with the current folder set to `folder`, then restores it.
 void expectFullPaths(const std::string& folder,

@@ -2,9 +2,11 @@
 #include <unistd.h>
 
 #include "os/locate.h"
-#include "os/test_temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
+
+using testsupport::TempFolder;
 
 TEST(LocateTableFile, ExtensionFolderPartAndSearchOrder) {
   TempFolder dir;

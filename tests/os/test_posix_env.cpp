@@ -7,13 +7,14 @@
 #include <functional>
 
 #include "os/env.h"
-#include "os/test_temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using os::Access;
 using os::Env;
 using os::Share;
+using testsupport::TempFolder;
 
 std::unique_ptr<os::File> openIt(const std::string& name, Share share, std::uint32_t* err,
                                  Access access = Access::ReadWrite) {

@@ -1,6 +1,6 @@
 // Shared pieces of the robustness tests: the table they fill, what a file
-// of that table holds on disk, a fresh temporary folder, and a child
-// process that fills a table while the parent may kill it.
+// of that table holds on disk, and a child process that fills a table
+// while the parent may kill it.
 //
 // The table: SEQ "C" 8 and BODY "C" 40, so the header is 98 bytes and a
 // record 49 (flag, SEQ, BODY). Record n holds n as eight digits in SEQ and
@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,7 +19,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -89,28 +87,6 @@ inline void expectSoundFile(const std::string& bytes) {
     }
   }
 }
-
-// A fresh folder under the system's temporary folder, removed at the end.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zern-robust-XXXXXX").string();
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  bool made() const { return !path_.empty(); }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 // How a fill child ended, and how far it got: `appended` is the number of
 // records whose append and stores had all returned when it ended.

@@ -13,11 +13,13 @@
 
 #include <random>
 
-#include "dbf/dbf_start.h"
 #include "engine/ace.h"
 #include "robustness_support.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
+#include "support/default_or_quit.h"
+#include "support/local_drivers.h"
+#include "support/temp_folder.h"
 #include "table/driver.h"
 #include "table/tables.h"
 
@@ -38,27 +40,18 @@ class CrashFillTest : public ::testing::Test {
   void SetUp() override {
     rt::resetSettings();
     rt::changeSetting(rt::SET_AUTOPEN, false);
-    tbl::resetDriversForTests();
-    dbf::startDBFFPT();
-    dbf::startDBF();
-    dbf::startDBFNTX();
-    dbf::startDBFCDX();
-    tbl::runAtInitCallbacks();
+    testsupport::registerLocalDrivers();
     // Any error is a failure here: in the child it ends the fill with its
     // own exit code, in the parent it is recorded and the step gives up.
     rt::installErrorHandler([this](rt::ErrorRecord& e) {
       errors_.push_back(e.subsystem + "/" + std::to_string(e.subCode) + " " + e.description);
-      if (!e.canDefault()) rt::requestQuit();
-      return rt::Value(false);
+      return testsupport::defaultOrQuit(e);
     });
     AdsShowDeleted(1);
   }
 
   void TearDown() override {
-    for (std::uint16_t n : tbl::openAreaNumbers()) tbl::closeArea(n);
-    tbl::resetDriversForTests();
-    rt::installErrorHandler({});
-    rt::clearRequests();
+    testsupport::tearDownTables();
     AdsApplicationExit();
   }
 
@@ -70,8 +63,7 @@ class CrashFillTest : public ::testing::Test {
     std::chrono::duration<double> fillTime{};
     for (int round = 0; round <= kKillRounds; ++round) {
       SCOPED_TRACE("round " + std::to_string(round));
-      robust::TempFolder folder;
-      ASSERT_TRUE(folder.made());
+      testsupport::TempFolder folder;
       const std::string table = folder / "CRASH";
       std::optional<std::chrono::microseconds> killAfter;
       if (round > 0) {

@@ -16,13 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "dbf/dbf_start.h"
 #include "engine/ace.h"
 #include "full_disk_env.h"
 #include "os/fault_env.h"
 #include "robustness_support.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
+#include "support/default_or_quit.h"
+#include "support/local_drivers.h"
+#include "support/temp_folder.h"
 #include "table/driver.h"
 #include "table/tables.h"
 
@@ -67,19 +69,12 @@ void PrintTo(Path p, std::ostream* os) { *os << (p == Path::TableLayer ? "TableL
 class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(folder_.made());
     rt::resetSettings();
     rt::changeSetting(rt::SET_AUTOPEN, false);
-    tbl::resetDriversForTests();
-    dbf::startDBFFPT();
-    dbf::startDBF();
-    dbf::startDBFNTX();
-    dbf::startDBFCDX();
-    tbl::runAtInitCallbacks();
+    testsupport::registerLocalDrivers();
     rt::installErrorHandler([this](rt::ErrorRecord& e) {
       errors_.push_back(e);
-      if (!e.canDefault()) rt::requestQuit();  // the Quit of the program's handler
-      return rt::Value(false);
+      return testsupport::defaultOrQuit(e);
     });
     const DiskCase& c = diskCase();
     if (c.disk == Disk::WriteBudget) os::Env::setCurrent(&budget_);
@@ -88,10 +83,7 @@ class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>>
 
   void TearDown() override {
     os::Env::setCurrent(nullptr);
-    for (std::uint16_t n : tbl::openAreaNumbers()) tbl::closeArea(n);
-    tbl::resetDriversForTests();
-    rt::installErrorHandler({});
-    rt::clearRequests();
+    testsupport::tearDownTables();
     AdsApplicationExit();
   }
 
@@ -190,7 +182,7 @@ class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>>
     EXPECT_EQ(count, diskCase().recordsAfter);
   }
 
-  robust::TempFolder folder_;
+  testsupport::TempFolder folder_;
   const std::string table_ = folder_ / "CRASH";
   os::FaultEnv budget_{os::Env::real()};
   robust::FullDiskEnv noRoom_;

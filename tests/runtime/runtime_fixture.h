@@ -18,6 +18,7 @@
 #include "runtime/platform.h"
 #include "runtime/settings.h"
 #include "runtime/symbols.h"
+#include "support/in_temp_folder.h"
 
 namespace rt {
 // Readable values in test failure messages.
@@ -43,20 +44,11 @@ struct ProcessExited {
 
 class RuntimeTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    resetAll();
-    char pattern[] = "/tmp/rt_test_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    tempDir_ = pattern;
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(tempDir_);
-  }
+  void SetUp() override { resetAll(); }
 
   void TearDown() override {
     for (int handle : listeners_) rt::removeSetListener(handle);
     resetAll();
-    std::filesystem::current_path(oldDir_);
-    std::filesystem::remove_all(tempDir_);
   }
 
   void resetAll() {
@@ -101,8 +93,10 @@ class RuntimeTest : public ::testing::Test {
     std::ofstream(name, std::ios::binary) << bytes;
   }
 
-  std::filesystem::path tempDir_;
-  std::filesystem::path oldDir_;
+  // The current folder while the test runs.
+  const std::string& tempDir() const { return here_.folder().path(); }
+
+  testsupport::InTempFolder here_;
   std::vector<std::string> notices_;
   std::vector<int> listeners_;
 };

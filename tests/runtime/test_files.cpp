@@ -29,7 +29,7 @@ TEST_F(Files, FileMatchesNamesWithoutRegardToCaseAndWithEitherSeparator) {
 TEST_F(Files, TruenameOfTheCurrentFolderIsItsFullPath) {
   const Value dot = rt::TRUENAME({Value(".")});
   EXPECT_EQ(std::filesystem::weakly_canonical(dot.asText()),
-            std::filesystem::weakly_canonical(tempDir_));
+            std::filesystem::weakly_canonical(tempDir()));
   const Value file = rt::TRUENAME({Value("TESTE2")});
   EXPECT_EQ(std::filesystem::path(file.asText()).filename(), "TESTE2");
 }

@@ -7,7 +7,6 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -17,20 +16,18 @@
 #include <utility>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "runtime/callstack.h"
 #include "runtime/error.h"
 #include "runtime/memvars.h"
 #include "runtime/settings.h"
 #include "runtime/symbols.h"
+#include "support/in_temp_folder.h"
 #include "table/driver.h"
 #include "table/tables.h"
 #include "zern/zern.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using rt::Args;
 using rt::Value;
 using zern::Entry;
@@ -235,12 +232,6 @@ const std::set<int> kFill = {zern::E_DBAPPEND, zern::E_STRZERO, zern::E_REPLICAT
 class MainRoutine : public ::testing::Test {
  protected:
   void SetUp() override {
-    home_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "zern_main_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-
     gDisk.clear();
     gFailOpen = gFailPut = gFailGet = "";
     rt::resetSymbolsForTests();
@@ -281,8 +272,6 @@ class MainRoutine : public ::testing::Test {
     tbl::resetDriversForTests();
     rt::resetSymbolsForTests();
     rt::resetSettings();
-    fs::current_path(home_);
-    fs::remove_all(dir_);
   }
 
   // Runs MAIN as the platform does; true when it returned, false when a
@@ -307,7 +296,7 @@ class MainRoutine : public ::testing::Test {
     std::ofstream(base + ".DBF").put('\0');
   }
 
-  fs::path home_, dir_;
+  testsupport::InTempFolder here_;  // the current folder while the test runs
   Recorder rec_;
   rt::ErrorHandler oldHandler_;
   std::vector<rt::ErrorRecord> errors_;
