@@ -12,6 +12,7 @@
 #include "casement/error_dialog.h"
 #include "casement/error_logo.h"
 #include "test_error_support.h"
+#include "test_gui_screenshots.h"
 
 namespace {
 
@@ -124,6 +125,14 @@ TEST_F(ErrorDialogTest, DescriptionAndStackListWithFirstLineSelected) {
   ASSERT_NE(stackLabel, labels.end());
   EXPECT_EQ((*stackLabel)->buddy(), list);
   EXPECT_EQ(dialog.seeLogButton()->text(), "See error.log file");
+}
+
+// For a reviewer: the dialog with all three answers, as a person sees it.
+TEST_F(ErrorDialogTest, ScreenshotIsSaved) {
+  cas::ErrorDialog dialog(sampleLog(), true, true, "/tmp/error.log");
+  dialog.show();
+  const QImage shot(saveScreenshot(&dialog, "error_dialog.png"));
+  EXPECT_EQ(shot.size(), QSize(450, 350));
 }
 
 TEST_F(ErrorDialogTest, AnswersOfTheButtonsEscapeAndCloseBox) {
