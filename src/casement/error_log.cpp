@@ -101,6 +101,8 @@ void applicationSection(LogWriter& log, const rt::ErrorRecord& e,
                         const std::string& descriptionLine) {
   log.section("Application");
   const std::string program = os::Env::current()->programPath();
+  // The program's own word size: the original was a 32-bit program and
+  // said so; this build tells the truth about itself.
   log.line("   Path and name: " + program + " (" + std::to_string(sizeof(void*) * 8) +
            " bits)");
   log.line("   Size: " + withThousands(programFileSize(program)) + " bytes");

@@ -80,7 +80,8 @@ rt::Value inAlias(const std::string& alias, const std::function<rt::Value()>& ca
   const std::uint16_t before = currentAreaNumber();
   selectArea(number);
   rt::Value result = call();
-  selectArea(before);
+  // A run that ends during the call leaves the alias's area current.
+  if (!rt::quitRequested()) selectArea(before);
   return result;
 }
 

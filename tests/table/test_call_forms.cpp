@@ -43,6 +43,15 @@ TEST_F(CallForms, InAliasRestoresTheAreaBeforeAlsoWhenTheCallClosesTheTable) {
   EXPECT_EQ(tbl::currentArea(), nullptr);
 }
 
+TEST_F(CallForms, InAliasLeavesTheAliasAreaCurrentWhenTheRunEndsDuringTheCall) {
+  tbl::inAlias("TESTE2", [] {
+    rt::requestQuit();
+    return rt::Value();
+  });
+  EXPECT_EQ(tbl::currentAreaNumber(), 2);
+  rt::clearRequests();
+}
+
 TEST_F(CallForms, MissingAliasRaises1002UntilTheHandlerStopsRetrying) {
   int calls = 0;
   replies = {Reply::Retry, Reply::Retry, Reply::Quit};
