@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "runtime/settings.h"
 
 namespace cas {
 
@@ -25,20 +24,23 @@ BrowseCursor::Row BrowseCursor::readRow() {
   return row;
 }
 
-bool BrowseCursor::currentHidden() {
-  bool isDeleted = false;
-  return rt::settingLogical(rt::SET_DELETED) && area_->deleted(&isDeleted) && isDeleted;
-}
-
-// After a go-to, which lands on a record whatever its mark: a hidden
-// record gives way to the next visible one, or the last at the end.
+// After a go-to, which may land on a record that the hide-deleted setting
+// passes over: the next visible record takes its place, or the last one at
+// the end. The driver's own moves do the passing over (a step forward and
+// back returns to the record only when it is visible), with no test of the
+// record's mark, which the engine drivers leave to the engine.
 void BrowseCursor::passHidden() {
-  if (area_->eof()) {
-    area_->goBottom();
-  } else if (currentHidden()) {
+  std::uint32_t target = 0;
+  area_->recNo(&target);
+  if (!area_->eof() && area_->skip(1) && !area_->eof() && area_->skip(-1)) {
+    std::uint32_t back = 0;
+    area_->recNo(&back);
+    if (back == target) return;
+    // Nothing visible before it: the backward step stopped on the next one.
+    if (area_->bof()) return;
     area_->skip(1);
-    if (area_->eof()) area_->goBottom();
   }
+  if (area_->eof()) area_->goBottom();
 }
 
 void BrowseCursor::fillFrom(std::uint32_t top, std::uint32_t keep, int fallback) {

@@ -67,7 +67,6 @@ class BrowseCursor {
 
  private:
   Row readRow();
-  bool currentHidden();
   void passHidden();
   // Fills the page forward from the record `top`, then upward when short;
   // `keep` becomes current when on the page, else row `fallback`.

@@ -113,12 +113,12 @@ bool DbfArea::defineFields(const std::vector<tbl::FieldRow>& rows) {
         ok = false;
     }
     if (!ok) {
+      // A bad structure is the table command's argument error, not the
+      // driver's, so it carries the command's subsystem.
       fields_.clear();
-      Fault fault;
-      fault.genCode = rt::EG_ARG;
-      fault.subCode = 1014;
-      fault.operation = "DBCREATE";
-      return fail(fault);
+      rt::ErrorRecord e = rt::newError(rt::EG_ARG, 1014, "DBCMD", "DBCREATE");
+      rt::raise(e);
+      return false;
     }
     f.width = static_cast<std::uint16_t>(width);
     f.offset = offset;
@@ -197,7 +197,7 @@ bool DbfArea::open(const tbl::OpenInfo& info) {
   if (!openFile(shared_ ? os::Share::Shared : os::Share::Exclusive,
                 readOnly_ ? os::Access::ReadOnly : os::Access::ReadWrite))
     return false;
-  if (!readHeader() || !readDescriptors() || !checkFileLength() || !bindAlias(info.alias)) {
+  if (!readHeader() || !readDescriptors() || !bindAlias(info.alias) || !checkFileLength()) {
     releaseFile();
     return false;
   }
@@ -266,6 +266,10 @@ bool DbfArea::readDescriptors() {
   // A table without fields, or records longer than the header can state,
   // cannot be served.
   if (fields_.empty() || offset > kMaxRecordLength)
+    return fail(fileFault(rt::EG_CORRUPTION, 1012, 0, rt::EF_CANDEFAULT));
+  // Records laid out on another length than the fields make would be read
+  // and written at the wrong places; a zero length word is only repaired.
+  if (info_.recordLength != 0 && info_.recordLength != offset)
     return fail(fileFault(rt::EG_CORRUPTION, 1012, 0, rt::EF_CANDEFAULT));
   info_.recordLength = static_cast<std::uint16_t>(offset);
   return true;
@@ -415,6 +419,8 @@ bool DbfArea::writeHeader() {
     }
     info_.recordCount = count_;
     info_.structuralIndex = structuralIndex_;
+    // The version byte goes back as the open read it (0x03 for every table
+    // this system writes), so a table of another kind keeps its marks.
     encodeHeader(&header_, info_, env()->localTime());
     std::size_t put = 0;
     file_->writeAt(0, header_.data(), header_.size(), &put, &err);

@@ -132,6 +132,10 @@ TEST_F(BrowseCursorTest, HiddenRecordsArePassedOverAndShownWhenSettingIsOff) {
     cas::BrowseCursor small(area, 3);
     small.scrollToPosition(4);  // a jump onto a hidden record lands on the next visible
     EXPECT_EQ(recNos(small), (std::vector<std::uint32_t>{6, 7, 8}));
+    small.scrollToPosition(1);  // hidden, with nothing visible before it
+    EXPECT_EQ(small.page()[small.currentRow()].recNo, 2u);
+    small.scrollToPosition(10);  // hidden, with nothing visible after it
+    EXPECT_EQ(small.page()[small.currentRow()].recNo, 9u);
   }
   rt::changeSetting(rt::SET_DELETED, false);
   area->goTop();

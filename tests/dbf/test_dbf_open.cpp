@@ -182,6 +182,8 @@ TEST_F(DbfOpen, BrokenStructuresAreCorruption) {
        kRetryDefault},
       {"header length below 32", [](Bytes* b) { (*b)[8] = 16; (*b)[9] = 0; }, kRetryDefault},
       {"file shorter than its header", [](Bytes* b) { b->resize(97); }, kRetryDefault},
+      {"record length other than the fields make", [](Bytes* b) { (*b)[10] = 40; },
+       rt::EF_CANDEFAULT},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

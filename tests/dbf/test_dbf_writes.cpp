@@ -73,8 +73,10 @@ TEST_F(DbfWrites, FieldsTheDriverCannotMakeAreArgumentErrors) {
     EXPECT_FALSE(tbl::DBCREATE({"NOTES.DBF", rows, "DBFCDX"}).asLogical()) << type;
     afterQuit();
     ASSERT_EQ(errors.size(), 1u) << type;
+    EXPECT_EQ(errors[0].subsystem, "DBCMD");
     EXPECT_EQ(errors[0].genCode, rt::EG_ARG);
     EXPECT_EQ(errors[0].subCode, 1014);
+    EXPECT_EQ(errors[0].operation, "DBCREATE");
     EXPECT_FALSE(std::filesystem::exists(path("NOTES.DBF")));
   }
 }
