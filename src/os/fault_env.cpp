@@ -42,14 +42,18 @@ class FaultFile : public File {
     return base_->readAt(offset, buf, n, got, err);
   }
 
-  // Within the budget the write goes through whole; past it only what the
-  // budget leaves is written, and the write fails with a full disk.
+  // Within the budget and the size cap the write goes through whole; past
+  // either only what they leave is written, and the write fails with a full
+  // disk.
   bool writeAt(std::uint64_t offset, const void* buf, std::size_t n, std::size_t* put,
                std::uint32_t* err) override {
     setErr(err, ERR_OK);
     std::int64_t& budget = env_->writeBudget_;
-    const bool overBudget = budget >= 0 && static_cast<std::uint64_t>(budget) < n;
-    const std::size_t allowed = overBudget ? static_cast<std::size_t>(budget) : n;
+    const std::uint64_t cap = env_->fileSizeCap_;
+    std::uint64_t room = offset < cap ? cap - offset : 0;
+    if (budget >= 0) room = std::min(room, static_cast<std::uint64_t>(budget));
+    const bool overBudget = room < n;
+    const std::size_t allowed = overBudget ? static_cast<std::size_t>(room) : n;
     std::size_t done = 0;
     bool ok = allowed == 0 || base_->writeAt(offset, buf, allowed, &done, err);
     if (budget >= 0) budget -= static_cast<std::int64_t>(done);
@@ -106,6 +110,8 @@ void FaultEnv::failReads(const std::string& match, std::uint32_t code) {
 
 void FaultEnv::setWriteBudget(std::int64_t bytes) { writeBudget_ = bytes < 0 ? -1 : bytes; }
 
+void FaultEnv::capFileSize(std::uint64_t bytes) { fileSizeCap_ = bytes; }
+
 void FaultEnv::failSyncs(std::uint32_t code) { failSyncCode_ = code; }
 
 void FaultEnv::clear() {
@@ -114,6 +120,7 @@ void FaultEnv::clear() {
   failReadMatch_.clear();
   failOpenCode_ = failCreateCode_ = failReadCode_ = failSyncCode_ = 0;
   writeBudget_ = -1;
+  fileSizeCap_ = UINT64_MAX;
   fixedTime_ = LocalTime{0, 0, 0, 0, 0, 0};
 }
 

@@ -23,6 +23,10 @@ class FaultEnv : public Env {
   // After `bytes` more bytes have been written, writes are short and fail
   // with 112 (disk full). Negative: no limit.
   void setWriteBudget(std::int64_t bytes);
+  // Files may not grow past `bytes`: a write beyond puts what fits and fails
+  // with 112, while writes inside what a file holds still succeed, as on a
+  // real full disk. UINT64_MAX: no cap.
+  void capFileSize(std::uint64_t bytes);
   // Syncs fail with `code` (0: they succeed).
   void failSyncs(std::uint32_t code);
   void clear();
@@ -48,6 +52,7 @@ class FaultEnv : public Env {
   std::string failOpenMatch_, failCreateMatch_, failReadMatch_;
   std::uint32_t failOpenCode_ = 0, failCreateCode_ = 0, failReadCode_ = 0, failSyncCode_ = 0;
   std::int64_t writeBudget_ = -1;
+  std::uint64_t fileSizeCap_ = UINT64_MAX;
   LocalTime fixedTime_{0, 0, 0, 0, 0, 0};
 };
 

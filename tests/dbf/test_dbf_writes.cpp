@@ -1,5 +1,4 @@
 // Failures of the writing side: the create, read-only use and short writes.
-#include "robustness/full_disk_env.h"
 #include "test_support.h"
 
 namespace dbftest {
@@ -181,12 +180,10 @@ class LostRecordAtClose : public DbfWrites, public ::testing::WithParamInterface
 TEST_P(LostRecordAtClose, TheHeaderClaimsOnlyWholeRecordsAndStrayBytesAreCut) {
   const LostRecordCase& c = GetParam();
   fillAndClose(2);  // the header says 2
-  robust::FullDiskEnv noRoom;
-  if (c.rewritesInPlace) os::Env::setCurrent(&noRoom);
   ASSERT_TRUE(useTeste1());
   appendFilled(3);
   appendFilled(4);  // record 3 is in the file, record 4 in hand
-  if (c.rewritesInPlace) noRoom.capFileSize(98 + 3 * 34 + 20);
+  if (c.rewritesInPlace) fault_->capFileSize(98 + 3 * 34 + 20);
   else fault_->setWriteBudget(20);
   onTeste1(tbl::DBCLOSEAREA);
   afterQuit();

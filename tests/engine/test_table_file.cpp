@@ -2,7 +2,6 @@
 // written as the cursor leaves them, the header at the close.
 #include "engine_fixture.h"
 #include "os/fault_env.h"
-#include "robustness/full_disk_env.h"
 
 namespace {
 
@@ -216,16 +215,15 @@ TEST_P(LostRecordAtClose, TheHeaderClaimsOnlyWholeRecordsAndStrayBytesAreCut) {
     ASSERT_EQ(set(h, "K", k), ADS_OK);
   }
   ASSERT_EQ(AdsCloseTable(h), ADS_OK);  // the header says 2
-  robust::FullDiskEnv noRoom;
-  os::FaultEnv budget(os::Env::real());
-  os::Env* old = os::Env::setCurrent(c.rewritesInPlace ? static_cast<os::Env*>(&noRoom) : &budget);
+  os::FaultEnv disk(os::Env::real());
+  os::Env* old = os::Env::setCurrent(&disk);
   h = openOk("T");
   for (const char* k : {"r3", "r4"}) {  // record 3 reaches the file, record 4 stays in hand
     ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
     ASSERT_EQ(set(h, "K", k), ADS_OK);
   }
-  if (c.rewritesInPlace) noRoom.capFileSize(66 + 3 * 10 + 4);
-  else budget.setWriteBudget(4);
+  if (c.rewritesInPlace) disk.capFileSize(66 + 3 * 10 + 4);
+  else disk.setWriteBudget(4);
   EXPECT_EQ(AdsCloseTable(h), ADS_E_WRITE);
   os::Env::setCurrent(old);
 

@@ -32,6 +32,26 @@ TEST(FaultEnv, WriteBudgetGivesShortWritesWithDiskFull) {
   EXPECT_EQ(dir.read("t.dbf"), "123456abcdZ");
 }
 
+TEST(FaultEnv, SizeCapStopsGrowthButLetsRewritesInPlaceThrough) {
+  TempFolder dir;
+  os::FaultEnv env(os::Env::real());
+  std::uint32_t err;
+  auto file = env.createFile(dir / "t.dbf", &err);
+  ASSERT_TRUE(file);
+  std::size_t put = 0;
+  ASSERT_TRUE(file->writeAt(0, "12345678", 8, &put, &err));
+  env.capFileSize(10);
+  EXPECT_TRUE(file->writeAt(0, "ab", 2, &put, &err));  // inside what the file holds
+  EXPECT_EQ(err, 0u);
+  EXPECT_FALSE(file->writeAt(8, "cdef", 4, &put, &err));  // only two bytes of room
+  EXPECT_EQ(put, 2u);
+  EXPECT_EQ(err, 112u);
+  env.capFileSize(UINT64_MAX);
+  EXPECT_TRUE(file->writeAt(10, "g", 1, &put, &err));
+  file.reset();
+  EXPECT_EQ(dir.read("t.dbf"), "ab345678cdg");
+}
+
 TEST(FaultEnv, FailingOpensCreatesReadsAndSyncs) {
   TempFolder dir;
   dir.put("TESTE1.DBF", "abc");

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "engine/ace.h"
-#include "full_disk_env.h"
 #include "os/fault_env.h"
 #include "robustness_support.h"
 #include "runtime/error.h"
@@ -185,7 +184,7 @@ class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>>
   testsupport::TempFolder folder_;
   const std::string table_ = folder_ / "CRASH";
   os::FaultEnv budget_{os::Env::real()};
-  robust::FullDiskEnv noRoom_;
+  os::FaultEnv noRoom_{os::Env::real()};
   std::vector<rt::ErrorRecord> errors_;
 };
 
