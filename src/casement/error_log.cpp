@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 
 #include "casement/casement.h"
 #include "casement/error_message.h"
@@ -91,18 +91,21 @@ std::string occurredAt() {
          ", " + twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second);
 }
 
+// 0 when the program file cannot be opened.
 unsigned long long programFileSize(const std::string& path) {
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(path, ec);
-  return ec ? 0 : size;
+  std::uint32_t err = 0;
+  const std::unique_ptr<os::File> file =
+      os::Env::current()->openFile(path, os::Access::ReadOnly, os::Share::Shared, &err);
+  std::uint64_t size = 0;
+  if (!file || !file->size(&size, &err)) return 0;
+  return size;
 }
 
 void applicationSection(LogWriter& log, const rt::ErrorRecord& e,
                         const std::string& descriptionLine) {
   log.section("Application");
   const std::string program = os::Env::current()->programPath();
-  // The program's own word size: the original was a 32-bit program and
-  // said so; this build tells the truth about itself.
+  // The word size of this build of the program.
   log.line("   Path and name: " + program + " (" + std::to_string(sizeof(void*) * 8) +
            " bits)");
   log.line("   Size: " + withThousands(programFileSize(program)) + " bytes");

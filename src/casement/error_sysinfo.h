@@ -1,6 +1,6 @@
 // What the error report tells of the machine and the process, read from the
-// Linux kernel (uname, /proc) in place of the Windows calls of the original
-// kit. Each reader gives empty/zero values when its source is unreadable.
+// Linux kernel (uname, /proc). Each reader gives empty/zero values when its
+// source is unreadable.
 #pragma once
 
 #include <cstddef>

@@ -233,19 +233,39 @@ TEST_F(ErrorHandlerTest, SecondReportReplacesTheFirst) {
   EXPECT_EQ(log.find('\x1A'), log.size() - 1);
 }
 
+// error.log goes through the OS layer, so its faults reach it; a log that
+// cannot be written is passed over and the dialog shows all the same.
 TEST_F(ErrorHandlerTest, UnwritableLogStillShowsTheDialog) {
-  os::FaultEnv env(os::Env::real());
-  env.failCreates("error.log", 5);
-  os::Env* old = os::Env::setCurrent(&env);
-  ScriptedAnswers answers({"default"});
-  rt::ErrorRecord e = record(rt::EG_WRITE, 1011, rt::EF_CANDEFAULT);
-  testing::internal::CaptureStderr();
-  const rt::Answer answer = rt::raise(e);
-  const std::string transcript = testing::internal::GetCapturedStderr();
-  os::Env::setCurrent(old);
-  EXPECT_EQ(answer, rt::Answer::Default);
-  EXPECT_NE(transcript.find("-> default"), std::string::npos) << transcript;
-  EXPECT_FALSE(logWritten());
+  constexpr std::int64_t kRoomLeft = 10;
+  struct Case {
+    const char* what;
+    void (*inject)(os::FaultEnv&);
+    std::size_t logBytes;  // what reaches the disk; 0 when no log is made
+  };
+  const Case cases[] = {
+      {"create refused", [](os::FaultEnv& env) { env.failCreates("error.log", 5); }, 0},
+      {"disk full", [](os::FaultEnv& env) { env.setWriteBudget(kRoomLeft); }, kRoomLeft},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    os::FaultEnv env(os::Env::real());
+    c.inject(env);
+    os::Env* old = os::Env::setCurrent(&env);
+    ScriptedAnswers answers({"default"});
+    rt::ErrorRecord e = record(rt::EG_WRITE, 1011, rt::EF_CANDEFAULT);
+    testing::internal::CaptureStderr();
+    const rt::Answer answer = rt::raise(e);
+    const std::string transcript = testing::internal::GetCapturedStderr();
+    os::Env::setCurrent(old);
+    EXPECT_EQ(answer, rt::Answer::Default);
+    EXPECT_NE(transcript.find("[error] Error DBFCDX/1011  Write error: TESTE1.DBF -> default"),
+              std::string::npos)
+        << transcript;
+    EXPECT_EQ(logWritten(), c.logBytes > 0);
+    EXPECT_EQ(logWritten() ? logText() : "", std::string("Application\r\n").substr(0, c.logBytes));
+    std::filesystem::remove(here_.folder() / "error.log");
+  }
 }
 
 TEST_F(ErrorHandlerTest, QuitInsideAModalDialogEndsItsLoop) {

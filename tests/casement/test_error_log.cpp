@@ -124,6 +124,15 @@ TEST_F(ErrorLogTest, ApplicationSectionLines) {
   EXPECT_EQ(log.descriptionLine, expectedTail[1]);
 }
 
+TEST_F(ErrorLogTest, ProgramFileThatCannotBeOpenedCountsAsEmpty) {
+  os::FaultEnv env(os::Env::real());
+  env.failOpens(os::baseNameOf(os::Env::real()->programPath()), 5);
+  os::Env* old = os::Env::setCurrent(&env);
+  const cas::ErrorLog log = cas::buildErrorLog(aliasError(), kOpenInMain);
+  os::Env::setCurrent(old);
+  EXPECT_EQ(sectionBody(log.lines, "Application").at(1), "   Size: 0 bytes");
+}
+
 TEST_F(ErrorLogTest, NoArgsLineWithoutAList) {
   const cas::ErrorLog log = cas::buildErrorLog(aliasError(), kOpenInMain);
   EXPECT_EQ(indexOf(log.lines, "   Args:"), log.lines.size());
