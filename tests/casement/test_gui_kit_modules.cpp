@@ -9,11 +9,11 @@
 
 #include "casement/automation.h"
 #include "casement/casement.h"
+#include "casement/test_gui_transcript.h"
+#include "casement/test_kit_support.h"
 #include "runtime/error.h"
 #include "runtime/platform.h"
 #include "runtime/symbols.h"
-#include "test_error_support.h"
-#include "test_gui_transcript.h"
 
 namespace {
 

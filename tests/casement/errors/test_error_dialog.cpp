@@ -9,10 +9,10 @@
 #include <optional>
 #include <set>
 
-#include "casement/error_dialog.h"
-#include "casement/error_logo.h"
-#include "test_error_support.h"
-#include "test_gui_screenshots.h"
+#include "casement/errors/error_dialog.h"
+#include "casement/errors/error_logo.h"
+#include "casement/test_gui_screenshots.h"
+#include "casement/test_kit_support.h"
 
 namespace {
 

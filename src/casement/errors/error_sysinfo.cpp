@@ -1,4 +1,4 @@
-#include "casement/error_sysinfo.h"
+#include "casement/errors/error_sysinfo.h"
 
 #include <sys/utsname.h>
 

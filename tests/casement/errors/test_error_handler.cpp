@@ -7,13 +7,13 @@
 
 #include "casement/automation.h"
 #include "casement/casement.h"
-#include "casement/error_handler.h"
+#include "casement/errors/error_handler.h"
+#include "casement/test_kit_support.h"
 #include "os/fault_env.h"
 #include "runtime/callstack.h"
 #include "runtime/error.h"
 #include "support/in_temp_folder.h"
 #include "table/tables.h"
-#include "test_error_support.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Nil and leaves the table open, its work area current, on the record
 // where the user left it.
 #include "casement/automation.h"
-#include "casement/browse_dialog.h"
+#include "casement/browse/browse_dialog.h"
 #include "casement/casement.h"
 #include "runtime/error.h"
 #include "table/tables.h"

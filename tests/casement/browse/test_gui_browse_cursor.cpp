@@ -2,11 +2,11 @@
 // screen, with the area's own moves, whatever the size of the table.
 #include <gtest/gtest.h>
 
-#include "casement/browse_cursor.h"
+#include "casement/browse/browse_cursor.h"
+#include "casement/browse/test_gui_fake_table.h"
 #include "runtime/settings.h"
 #include "table/driver.h"
 #include "table/tables.h"
-#include "test_gui_fake_table.h"
 
 namespace {
 

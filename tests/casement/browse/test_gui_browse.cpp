@@ -19,9 +19,13 @@
 #include <functional>
 
 #include "casement/automation.h"
-#include "casement/browse_dialog.h"
+#include "casement/browse/browse_dialog.h"
+#include "casement/browse/report.h"
+#include "casement/browse/test_gui_fake_table.h"
 #include "casement/casement.h"
-#include "casement/report.h"
+#include "casement/test_gui_screenshots.h"
+#include "casement/test_gui_transcript.h"
+#include "casement/test_kit_support.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
 #include "runtime/text.h"
@@ -29,10 +33,6 @@
 #include "support/local_drivers.h"
 #include "table/driver.h"
 #include "table/tables.h"
-#include "test_error_support.h"
-#include "test_gui_fake_table.h"
-#include "test_gui_screenshots.h"
-#include "test_gui_transcript.h"
 
 namespace {
 

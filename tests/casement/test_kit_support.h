@@ -1,4 +1,4 @@
-// Shared set-up of the error handler's tests: a Qt application on the
+// Shared set-up of the kit's tests: a Qt application on the
 // offscreen platform, and scripted dialog answers.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "casement/browse_field_text.h"
+#include "casement/browse/browse_field_text.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "casement/browse_dialog.h"
+#include "casement/browse/browse_dialog.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -17,9 +17,9 @@
 #include <climits>
 
 #include "casement/automation.h"
-#include "casement/browse_field_text.h"
-#include "casement/msginfo_box.h"
-#include "casement/report.h"
+#include "casement/browse/browse_field_text.h"
+#include "casement/browse/report.h"
+#include "casement/message_box.h"
 #include "casement/text_codec.h"
 #include "runtime/error.h"
 

@@ -1,4 +1,4 @@
-#include "casement/error_log.h"
+#include "casement/errors/error_log.h"
 
 #include <chrono>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "casement/casement.h"
-#include "casement/error_message.h"
-#include "casement/error_sysinfo.h"
+#include "casement/errors/error_message.h"
+#include "casement/errors/error_sysinfo.h"
 #include "os/env.h"
 #include "runtime/settings.h"
 #include "runtime/symbols.h"

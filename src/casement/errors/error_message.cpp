@@ -1,4 +1,4 @@
-#include "casement/error_message.h"
+#include "casement/errors/error_message.h"
 
 namespace cas {
 

@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "casement/error_log.h"
+#include "casement/errors/error_log.h"
 
 class QLabel;
 class QListWidget;

@@ -5,7 +5,7 @@
 
 #include <QAbstractTableModel>
 
-#include "casement/browse_cursor.h"
+#include "casement/browse/browse_cursor.h"
 
 namespace cas {
 

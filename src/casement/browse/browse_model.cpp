@@ -1,6 +1,6 @@
-#include "casement/browse_model.h"
+#include "casement/browse/browse_model.h"
 
-#include "casement/browse_field_text.h"
+#include "casement/browse/browse_field_text.h"
 #include "casement/text_codec.h"
 
 namespace cas {

@@ -2,13 +2,13 @@
 
 #include <regex>
 
-#include "casement/error_log.h"
+#include "casement/errors/error_log.h"
+#include "casement/test_kit_support.h"
 #include "os/fault_env.h"
 #include "runtime/settings.h"
 #include "support/in_temp_folder.h"
 #include "table/driver.h"
 #include "table/tables.h"
-#include "test_error_support.h"
 
 namespace {
 

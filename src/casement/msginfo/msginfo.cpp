@@ -1,11 +1,11 @@
-#include "casement/msginfo.h"
+#include "casement/msginfo/msginfo.h"
 
 #include <QApplication>
 #include <cstdio>
 
 #include "casement/automation.h"
 #include "casement/casement.h"
-#include "casement/msginfo_box.h"
+#include "casement/message_box.h"
 #include "casement/text_codec.h"
 #include "runtime/settings.h"
 #include "runtime/text.h"

@@ -1,4 +1,4 @@
-#include "casement/error_logo.h"
+#include "casement/errors/error_logo.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "casement/browse_cursor.h"
+#include "casement/browse/browse_cursor.h"
 
 #include <algorithm>
 

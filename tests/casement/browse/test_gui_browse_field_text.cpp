@@ -1,7 +1,7 @@
 // How the browse grid shows a field's value and reads an edited text back.
 #include <gtest/gtest.h>
 
-#include "casement/browse_field_text.h"
+#include "casement/browse/browse_field_text.h"
 #include "runtime/settings.h"
 #include "runtime/text.h"
 

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "casement/browse_cursor.h"
-#include "casement/browse_model.h"
+#include "casement/browse/browse_cursor.h"
+#include "casement/browse/browse_model.h"
 
 class QLabel;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "casement/report.h"
+#include "casement/browse/report.h"
 
 #include <QFontDatabase>
 #include <QPagedPaintDevice>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "casement/automation.h"
-#include "casement/browse_cursor.h"
-#include "casement/browse_field_text.h"
+#include "casement/browse/browse_cursor.h"
+#include "casement/browse/browse_field_text.h"
 #include "casement/text_codec.h"
 
 namespace cas {

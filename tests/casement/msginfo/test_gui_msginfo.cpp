@@ -9,10 +9,10 @@
 #include <QTimer>
 
 #include "casement/casement.h"
-#include "casement/msginfo.h"
-#include "test_error_support.h"
-#include "test_gui_screenshots.h"
-#include "test_gui_transcript.h"
+#include "casement/msginfo/msginfo.h"
+#include "casement/test_gui_screenshots.h"
+#include "casement/test_gui_transcript.h"
+#include "casement/test_kit_support.h"
 
 namespace {
 

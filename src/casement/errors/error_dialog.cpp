@@ -1,4 +1,4 @@
-#include "casement/error_dialog.h"
+#include "casement/errors/error_dialog.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "casement/error_logo.h"
+#include "casement/errors/error_logo.h"
 
 namespace cas {
 

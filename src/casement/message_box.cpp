@@ -1,4 +1,4 @@
-#include "casement/msginfo_box.h"
+#include "casement/message_box.h"
 
 #include <QAbstractButton>
 #include <QTimer>

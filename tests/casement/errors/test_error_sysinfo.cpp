@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "casement/error_sysinfo.h"
+#include "casement/errors/error_sysinfo.h"
 
 namespace {
 

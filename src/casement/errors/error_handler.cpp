@@ -1,4 +1,4 @@
-#include "casement/error_handler.h"
+#include "casement/errors/error_handler.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,9 +9,9 @@
 
 #include "casement/automation.h"
 #include "casement/casement.h"
-#include "casement/error_dialog.h"
-#include "casement/error_log.h"
-#include "casement/error_message.h"
+#include "casement/errors/error_dialog.h"
+#include "casement/errors/error_log.h"
+#include "casement/errors/error_message.h"
 #include "runtime/callstack.h"
 #include "table/tables.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "casement/error_message.h"
+#include "casement/errors/error_message.h"
 
 namespace {
 
