@@ -5,16 +5,13 @@
 #pragma once
 
 #include <QMessageBox>
-#include <map>
 #include <string>
 
 namespace cas {
 
-// verbs: the actions the box takes, each with the button it clicks. An
-// action that is not among them ends the run as a script error. Returns the
-// button that closed the box.
-QMessageBox::StandardButton execMessageBox(
-    QMessageBox& box, const std::string& kind,
-    const std::map<std::string, QMessageBox::StandardButton>& verbs);
+// The box takes the actions that name its buttons ("ok", "yes", "no"); any
+// other action ends the run as a script error. Returns the button that
+// closed the box.
+QMessageBox::StandardButton execMessageBox(QMessageBox& box, const std::string& kind);
 
 }  // namespace cas

@@ -17,6 +17,7 @@
 #include <climits>
 
 #include "casement/automation.h"
+#include "casement/browse/browse_automation.h"
 #include "casement/browse/browse_field_text.h"
 #include "casement/browse/report.h"
 #include "casement/message_box.h"
@@ -299,8 +300,7 @@ void BrowseDialog::onDelete() {
   if (cursor_->page().empty()) return;
   QMessageBox box(QMessageBox::Question, "Please, confirm", "Delete this record ?",
                   QMessageBox::Yes | QMessageBox::No, this);
-  const auto answer =
-      execMessageBox(box, "confirm", {{"yes", QMessageBox::Yes}, {"no", QMessageBox::No}});
+  const auto answer = execMessageBox(box, "confirm");
   if (answer == QMessageBox::Yes) act([this] { cursor_->deleteCurrentAndPack(); });
 }
 
@@ -315,51 +315,35 @@ void BrowseDialog::onPrint() {
 
 void BrowseDialog::takeNextAction() {
   if (!isVisible()) return;
-  const Action a = nextAction("browse");
-  transcript("[browse] " + describe() + " -> " + a.verb + (a.arg.empty() ? "" : " " + a.arg));
+  const BrowseAction a = nextBrowseAction(describe());
   const auto sendKey = [this](int key, Qt::KeyboardModifiers mods) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QCoreApplication::sendEvent(view_, &press);
   };
-  const auto count = [&a]() -> long {
-    if (a.arg.empty()) return 1;
-    char* end = nullptr;
-    const long n = std::strtol(a.arg.c_str(), &end, 10);
-    if (*end != '\0' || n < 0) scriptError("\"" + a.verb + " " + a.arg + "\" needs a count");
-    return n;
-  };
-  if (a.verb == "exit") {
-    button("E&xit")->click();
-    return;
-  }
-  if (a.verb == "modify") {
-    std::vector<QString> values;
-    for (const QString& v : QString::fromStdString(a.arg).split('|')) values.push_back(v);
-    if (a.arg.empty()) values.clear();
-    button("&Modify")->click();
-    feedModifyValues(std::move(values), 0);
-    return;
-  }
-  if (a.verb == "new") {
-    button("&New")->click();
-  } else if (a.verb == "delete") {
-    if (!a.arg.empty() && a.arg != "yes" && a.arg != "no")
-      scriptError("\"delete " + a.arg + "\": say \"delete yes\" or \"delete no\"");
-    if (!a.arg.empty() && !cursor_->page().empty()) pushBackAction({a.arg, ""});
-    button("&Delete")->click();
-  } else if (a.verb == "print") {
-    button("&Print")->click();
-  } else if (a.verb == "search") {
-    button("&Search")->click();
-  } else if (a.verb == "down" || a.verb == "up") {
-    const long n = count();
-    for (long i = 0; i < n; ++i) sendKey(a.verb == "down" ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
-  } else if (a.verb == "top") {
-    sendKey(Qt::Key_Home, Qt::ControlModifier);
-  } else if (a.verb == "bottom") {
-    sendKey(Qt::Key_End, Qt::ControlModifier);
-  } else {
-    scriptError("action \"" + a.verb + "\" does not apply to the browse dialog");
+  using Kind = BrowseAction::Kind;
+  switch (a.kind) {
+    case Kind::Exit:
+      button("E&xit")->click();
+      return;
+    case Kind::Modify:
+      button("&Modify")->click();
+      feedModifyValues(a.values, 0);
+      return;
+    case Kind::New: button("&New")->click(); break;
+    case Kind::Delete:
+      // The confirm box takes the answer only when there is a record to delete.
+      if (a.confirm && !cursor_->page().empty()) pushBackAction(*a.confirm);
+      button("&Delete")->click();
+      break;
+    case Kind::Print: button("&Print")->click(); break;
+    case Kind::Search: button("&Search")->click(); break;
+    case Kind::Down:
+    case Kind::Up:
+      for (long i = 0; i < a.rows; ++i)
+        sendKey(a.kind == Kind::Down ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+      break;
+    case Kind::Top: sendKey(Qt::Key_Home, Qt::ControlModifier); break;
+    case Kind::Bottom: sendKey(Qt::Key_End, Qt::ControlModifier); break;
   }
   actionDone();
 }

@@ -52,7 +52,7 @@ rt::Value MSGINFO(const rt::Args& args) {
   QMessageBox box(QMessageBox::Information, texts.caption, texts.text, QMessageBox::Ok,
                   QApplication::activeWindow());
   box.setTextFormat(Qt::PlainText);
-  execMessageBox(box, "msginfo", {{"ok", QMessageBox::Ok}});
+  execMessageBox(box, "msginfo");
   return {};
 }
 
