@@ -1,11 +1,10 @@
 // Shared set-up of the kit's tests: a Qt application on the
-// offscreen platform, and scripted dialog answers.
+// offscreen platform, scripted dialog answers, and folders for death tests.
 #pragma once
 
 #include <QApplication>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,23 +21,49 @@ inline void ensureTestApplication() {
   new QApplication(argc, argv);
 }
 
+// For death tests: while it lives, temporary folders are made inside one
+// of its own (TMPDIR), which it removes at the end. A death test's child
+// inherits that, so the folders its fixture makes, and cannot remove as the
+// child ends at once, go with it.
+class DeathTestFolders {
+ public:
+  DeathTestFolders() {
+    if (const char* old = std::getenv("TMPDIR")) old_ = old;
+    ::setenv("TMPDIR", folder_.path().c_str(), 1);
+  }
+  ~DeathTestFolders() {
+    if (old_) ::setenv("TMPDIR", old_->c_str(), 1);
+    else ::unsetenv("TMPDIR");
+  }
+  DeathTestFolders(const DeathTestFolders&) = delete;
+  DeathTestFolders& operator=(const DeathTestFolders&) = delete;
+
+ private:
+  testsupport::TempFolder folder_;
+  std::optional<std::string> old_;
+};
+
 // Dialogs answered from a script of actions (one per line) for its
-// lifetime; interactive mode again afterwards.
+// lifetime; interactive mode again afterwards. The script file is gone as
+// soon as it has been read, so that a run the script ends (a death test's
+// child) leaves no folder behind.
 class ScriptedAnswers {
  public:
   explicit ScriptedAnswers(const std::vector<std::string>& actions) {
-    std::ofstream script(folder_ / "answers.txt");
-    for (const auto& a : actions) script << a << "\n";
-    script.close();
-    rt::setCommandLine({"test_casement", "//ui:script=" + (folder_ / "answers.txt")});
-    cas::configureAutomation();
+    {
+      const testsupport::TempFolder folder;
+      std::string script;
+      for (const auto& a : actions) script += a + "\n";
+      folder.put("answers.txt", script);
+      rt::setCommandLine({"test_casement", "//ui:script=" + (folder / "answers.txt")});
+      cas::configureAutomation();
+    }
     ensureTestApplication();
   }
   ~ScriptedAnswers() {
     rt::setCommandLine({"test_casement"});
     cas::configureAutomation();
   }
-
- private:
-  testsupport::TempFolder folder_;
+  ScriptedAnswers(const ScriptedAnswers&) = delete;
+  ScriptedAnswers& operator=(const ScriptedAnswers&) = delete;
 };

@@ -202,6 +202,7 @@ TEST_F(BrowseOnTable, MovesAndSearch) {
 
 TEST_F(BrowseOnTable, ScriptThatRunsOutEndsTheRunWithCode3) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const DeathTestFolders folders;
   makeTeste1();
   const auto browseUnchecked = [](const std::vector<std::string>& actions) {
     ScriptedAnswers answers(actions);

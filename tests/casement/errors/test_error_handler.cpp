@@ -290,13 +290,14 @@ using ErrorHandlerDeathTest = ErrorHandlerTest;
 
 TEST_F(ErrorHandlerDeathTest, ScriptedAnswerWithoutItsButtonEndsTheRun) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const DeathTestFolders folders;
   EXPECT_EXIT(
       {
         ScriptedAnswers answers({"retry"});
         rt::ErrorRecord e = record(rt::EG_WRITE, 1011, rt::EF_CANDEFAULT);
         rt::raise(e);
       },
-      testing::ExitedWithCode(3), "");
+      testing::ExitedWithCode(3), "the error dialog offers no button for the action \"retry\"");
 }
 
 }  // namespace
