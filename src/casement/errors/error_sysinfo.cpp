@@ -12,6 +12,8 @@ namespace cas {
 
 namespace {
 
+// The kernel's own texts under /proc, not files of the user: read as they
+// are, without the OS layer's Windows name rules.
 std::string readWholeFile(const char* path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
