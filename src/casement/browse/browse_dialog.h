@@ -10,8 +10,9 @@
 // after another; each accepted value is stored at once; Esc ends the
 // sequence keeping what was accepted.
 //
-// In an automated run the dialog takes its actions from the automation
-// once it shows and clicks its own buttons (or sends the grid its keys);
+// In an automated run the dialog takes its actions, parsed on the
+// automation's side (browse_automation.h), once it shows and clicks its own
+// buttons (or sends the grid its keys);
 // every action leaves a transcript line, and every action but exit a
 // second one with the current record.
 #pragma once
