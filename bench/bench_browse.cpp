@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench_support.h"
-#include "casement/browse_cursor.h"
-#include "casement/browse_model.h"
+#include "casement/browse/browse_cursor.h"
+#include "casement/browse/browse_model.h"
 
 namespace {
 

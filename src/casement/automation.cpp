@@ -13,9 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <set>
+#include <sstream>
 
+#include "os/env.h"
 #include "runtime/platform.h"
 #include "runtime/symbols.h"
 
@@ -61,14 +62,16 @@ Action parseAction(const std::string& line) {
 }
 
 void readScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  std::uint32_t err = 0;
+  if (!os::Env::current()->readWholeFile(path, &text, &err)) {
     std::fprintf(stderr, "ui:script: cannot read the script file \"%s\"\n", path.c_str());
     endRun(3);
   }
   state().script.clear();
+  std::istringstream lines(text);
   std::string line;
-  while (std::getline(in, line)) {
+  while (std::getline(lines, line)) {
     if (!trimmed(line).empty()) state().script.push_back(parseAction(line));
   }
 }

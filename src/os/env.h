@@ -85,6 +85,20 @@ class Env {
   // regard to case), held exclusively.
   virtual std::unique_ptr<File> createFile(const std::string& name,
                                            std::uint32_t* err) = 0;
+  // Opens a file for reading and writing, shared, creating it empty when no
+  // file of that name exists (matched without regard to case); an existing
+  // file keeps its contents.
+  virtual std::unique_ptr<File> openOrCreateFile(const std::string& name,
+                                                 std::uint32_t* err) = 0;
+
+  // Whole-file work, made of the opens above and the File's transfers, so
+  // that every Env (a fault-injecting one too) reaches it.
+  // Reads all of an existing file (read-only, shared) into *out, which is
+  // left as it was on a failure.
+  bool readWholeFile(const std::string& name, std::string* out, std::uint32_t* err);
+  // Writes bytes after the end of a file, creating it when missing. A write
+  // that puts less fails (112 on a full disk); what it put stays.
+  bool appendToFile(const std::string& name, const std::string& bytes, std::uint32_t* err);
 
   // The name of an existing file that matches name without regard to case
   // (exact match preferred), as a POSIX path; "" when none exists.

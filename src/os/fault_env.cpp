@@ -25,6 +25,14 @@ void setErr(std::uint32_t* err, std::uint32_t code) {
   if (err) *err = code;
 }
 
+// True, with the fault's code in *err, when the name falls under a fault.
+bool faulted(const std::string& name, const std::string& match, std::uint32_t code,
+             std::uint32_t* err) {
+  if (!containsNoCase(name, match)) return false;
+  setErr(err, code);
+  return true;
+}
+
 }  // namespace
 
 class FaultFile : public File {
@@ -34,9 +42,8 @@ class FaultFile : public File {
 
   bool readAt(std::uint64_t offset, void* buf, std::size_t n, std::size_t* got,
               std::uint32_t* err) override {
-    if (containsNoCase(name_, env_->failReadMatch_)) {
+    if (faulted(name_, env_->failReadMatch_, env_->failReadCode_, err)) {
       if (got) *got = 0;
-      setErr(err, env_->failReadCode_);
       return false;
     }
     return base_->readAt(offset, buf, n, got, err);
@@ -124,25 +131,27 @@ void FaultEnv::clear() {
   fixedTime_ = LocalTime{0, 0, 0, 0, 0, 0};
 }
 
-std::unique_ptr<File> FaultEnv::openFile(const std::string& name, Access access, Share share,
-                                         std::uint32_t* err) {
-  if (containsNoCase(name, failOpenMatch_)) {
-    setErr(err, failOpenCode_);
-    return nullptr;
-  }
-  auto file = base_->openFile(name, access, share, err);
+std::unique_ptr<File> FaultEnv::wrapped(std::unique_ptr<File> file, const std::string& name) {
   if (!file) return nullptr;
   return std::make_unique<FaultFile>(this, std::move(file), name);
 }
 
+std::unique_ptr<File> FaultEnv::openFile(const std::string& name, Access access, Share share,
+                                         std::uint32_t* err) {
+  if (faulted(name, failOpenMatch_, failOpenCode_, err)) return nullptr;
+  return wrapped(base_->openFile(name, access, share, err), name);
+}
+
 std::unique_ptr<File> FaultEnv::createFile(const std::string& name, std::uint32_t* err) {
-  if (containsNoCase(name, failCreateMatch_)) {
-    setErr(err, failCreateCode_);
+  if (faulted(name, failCreateMatch_, failCreateCode_, err)) return nullptr;
+  return wrapped(base_->createFile(name, err), name);
+}
+
+std::unique_ptr<File> FaultEnv::openOrCreateFile(const std::string& name, std::uint32_t* err) {
+  if (faulted(name, failOpenMatch_, failOpenCode_, err) ||
+      faulted(name, failCreateMatch_, failCreateCode_, err))
     return nullptr;
-  }
-  auto file = base_->createFile(name, err);
-  if (!file) return nullptr;
-  return std::make_unique<FaultFile>(this, std::move(file), name);
+  return wrapped(base_->openOrCreateFile(name, err), name);
 }
 
 std::string FaultEnv::findFile(const std::string& name) { return base_->findFile(name); }

@@ -14,7 +14,9 @@ class FaultEnv : public Env {
  public:
   explicit FaultEnv(Env* base);
 
-  // Opens (or creates) of names containing `match` (any case) fail with `code`.
+  // Opens (failOpens) or creates (failCreates) of names containing `match`
+  // (any case) fail with `code`. An open-or-create is both: either fault
+  // fails it.
   void failOpens(const std::string& match, std::uint32_t code);
   void failCreates(const std::string& match, std::uint32_t code);
   // Reads from files opened under names containing `match` (any case) fail
@@ -34,6 +36,7 @@ class FaultEnv : public Env {
   std::unique_ptr<File> openFile(const std::string& name, Access access, Share share,
                                  std::uint32_t* err) override;
   std::unique_ptr<File> createFile(const std::string& name, std::uint32_t* err) override;
+  std::unique_ptr<File> openOrCreateFile(const std::string& name, std::uint32_t* err) override;
   std::string findFile(const std::string& name) override;
   bool fileExists(const std::string& name) override;
   bool removeFile(const std::string& name, std::uint32_t* err) override;
@@ -48,6 +51,8 @@ class FaultEnv : public Env {
 
  private:
   friend class FaultFile;
+  // A base file wrapped so that the faults reach it; nullptr stays nullptr.
+  std::unique_ptr<File> wrapped(std::unique_ptr<File> file, const std::string& name);
   Env* base_;
   std::string failOpenMatch_, failCreateMatch_, failReadMatch_;
   std::uint32_t failOpenCode_ = 0, failCreateCode_ = 0, failReadCode_ = 0, failSyncCode_ = 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "os/env.h"
@@ -42,6 +43,22 @@ std::uint32_t notFoundCode(const Lookup& l) {
   return l.folder ? ERR_FILE_NOT_FOUND : ERR_PATH_NOT_FOUND;
 }
 
+// Where a file of that name is made or found for a create: the existing
+// file of any case, else the name in its (existing) folder; nullopt with
+// the code when the folder is missing or the name is a folder's.
+std::optional<std::string> pathToCreate(const std::string& name, std::uint32_t* err) {
+  const Lookup l = lookUp(name);
+  if (!l.folder) {
+    setErr(err, ERR_PATH_NOT_FOUND);
+    return std::nullopt;
+  }
+  if (l.leaf.empty()) {
+    setErr(err, ERR_ACCESS_DENIED);  // a folder name, not a file name
+    return std::nullopt;
+  }
+  return l.path.empty() ? joinPosix(*l.folder, l.leaf) : l.path;
+}
+
 class PosixEnv : public Env {
  public:
   std::unique_ptr<File> openFile(const std::string& name, Access access, Share share,
@@ -56,17 +73,15 @@ class PosixEnv : public Env {
   }
 
   std::unique_ptr<File> createFile(const std::string& name, std::uint32_t* err) override {
-    const Lookup l = lookUp(name);
-    if (!l.folder) {
-      setErr(err, ERR_PATH_NOT_FOUND);
-      return nullptr;
-    }
-    if (l.leaf.empty()) {
-      setErr(err, ERR_ACCESS_DENIED);  // a folder name, not a file name
-      return nullptr;
-    }
-    const std::string path = l.path.empty() ? joinPosix(*l.folder, l.leaf) : l.path;
-    return openLockedFile(path, O_RDWR | O_CREAT, Share::Exclusive, true, err);
+    const std::optional<std::string> path = pathToCreate(name, err);
+    if (!path) return nullptr;
+    return openLockedFile(*path, O_RDWR | O_CREAT, Share::Exclusive, true, err);
+  }
+
+  std::unique_ptr<File> openOrCreateFile(const std::string& name, std::uint32_t* err) override {
+    const std::optional<std::string> path = pathToCreate(name, err);
+    if (!path) return nullptr;
+    return openLockedFile(*path, O_RDWR | O_CREAT, Share::Shared, false, err);
   }
 
   std::string findFile(const std::string& name) override { return lookUp(name).path; }

@@ -19,15 +19,11 @@ std::function<void(int)>& processExit() {
 }
 
 // The error's own text goes to "error.log" in the current folder as it
-// stands: appended, no line end. An existing log of another letter case is
-// the same file under Windows rules.
+// stands: appended, no line end; an existing log of another letter case is
+// the same file. A log that cannot be written does not stop the notice.
 void appendToErrorLog(const std::string& text) {
-  std::string path = os::Env::current()->findFile("error.log");
-  if (path.empty()) path = "error.log";
-  if (std::FILE* f = std::fopen(path.c_str(), "ab")) {
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
-  }
+  std::uint32_t err = 0;
+  os::Env::current()->appendToFile("error.log", text, &err);
 }
 }  // namespace
 

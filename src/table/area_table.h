@@ -27,7 +27,6 @@ class TableLayer {
   // Frees every slot without closing (tests only); area 1 becomes current.
   static void forgetAreas();
 
-  static void setAlias(WorkArea& area, std::string alias) { area.alias_ = std::move(alias); }
   static void setNumber(WorkArea& area, std::uint16_t number) { area.number_ = number; }
 };
 

@@ -78,8 +78,6 @@ class WorkArea {
   const std::string& driverName() const;
   std::uint16_t number() const { return number_; }
   const std::string& alias() const { return alias_; }
-  bool isShared() const { return shared_; }
-  bool isReadOnly() const { return readOnly_; }
 
   // --- structure (the area's field list) ---
   // Defines the fields of a table about to be created, from checked rows.

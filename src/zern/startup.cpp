@@ -9,6 +9,8 @@
 namespace zern {
 namespace {
 
+using StartupStep = void (*)();
+
 constexpr StartupStep kStartupTable[] = {
     registerModule,          // ZERN, ahead of every other module
     ads::startADS,
@@ -21,8 +23,6 @@ constexpr StartupStep kStartupTable[] = {
 };
 
 }  // namespace
-
-std::span<const StartupStep> startupTable() { return kStartupTable; }
 
 void runStartupTable() {
   for (StartupStep step : kStartupTable) step();

@@ -5,13 +5,7 @@
 // then the engine family).
 #pragma once
 
-#include <span>
-
 namespace zern {
-
-using StartupStep = void (*)();
-
-std::span<const StartupStep> startupTable();
 
 // Calls every step of the table in order.
 void runStartupTable();

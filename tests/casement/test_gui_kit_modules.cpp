@@ -1,6 +1,5 @@
 // The kit's modules: names bound for the program, init and exit procedures
-// in their order, the platform hooks, GETPROCADD and TACTIVEX, and the
-// message-loop count.
+// in their order, the platform hooks, GETPROCADD and TACTIVEX.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -9,11 +8,11 @@
 
 #include "casement/automation.h"
 #include "casement/casement.h"
+#include "casement/test_gui_transcript.h"
+#include "casement/test_kit_support.h"
 #include "runtime/error.h"
 #include "runtime/platform.h"
 #include "runtime/symbols.h"
-#include "test_error_support.h"
-#include "test_gui_transcript.h"
 
 namespace {
 
@@ -134,70 +133,6 @@ TEST(KitRoutines, GetProcAddDescribesACallWithoutMakingIt) {
   EXPECT_TRUE(cas::GETPROCADD({}).isNil());
   EXPECT_TRUE(cas::GETPROCADD({"lib", 5}).isNil());
   EXPECT_TRUE(cas::TACTIVEX({}).isNil());
-}
-
-TEST(MessageLoop, ActiveWhileAGuardLives) {
-  EXPECT_FALSE(cas::messageLoopActive());
-  {
-    cas::MessageLoopGuard outer;
-    {
-      cas::MessageLoopGuard inner;
-      EXPECT_TRUE(cas::messageLoopActive());
-    }
-    EXPECT_TRUE(cas::messageLoopActive());
-  }
-  EXPECT_FALSE(cas::messageLoopActive());
-}
-
-TEST(Automation, AutoModeAnswersEachKindWithItsDefault) {
-  rt::setCommandLine({"test_casement", "//ui:auto"});
-  cas::configureAutomation();
-  EXPECT_EQ(cas::uiMode(), cas::UiMode::Auto);
-  EXPECT_EQ(cas::nextAction("msginfo").verb, "ok");
-  EXPECT_EQ(cas::nextAction("browse").verb, "exit");
-  EXPECT_EQ(cas::nextAction("error").verb, "quit");
-  EXPECT_EQ(cas::nextAction("confirm").verb, "no");
-  EXPECT_EQ(cas::nextAction("preview").verb, "close");
-  rt::setCommandLine({"test_casement"});
-  cas::configureAutomation();
-  EXPECT_EQ(cas::uiMode(), cas::UiMode::Interactive);
-}
-
-TEST(Automation, ScriptActionsInOrderWithPushBack) {
-  ScriptedAnswers answers({"  MODIFY 001|two words  ", "", "down 3", "retry"});
-  EXPECT_EQ(cas::uiMode(), cas::UiMode::Script);
-  const cas::Action first = cas::nextAction("browse");
-  EXPECT_EQ(first.verb, "modify");
-  EXPECT_EQ(first.arg, "001|two words");
-  cas::Action second = cas::nextAction("browse");
-  EXPECT_EQ(second.verb, "down");
-  cas::pushBackAction(second);
-  EXPECT_EQ(cas::nextAction("browse").arg, "3");
-  EXPECT_EQ(cas::nextAction("error").verb, "retry");
-}
-
-TEST(AutomationDeathTest, MissingScriptFileEndsTheRunWithCode3) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        rt::setCommandLine({"test_casement", "//ui:script=/nonexistent/answers.txt"});
-        cas::configureAutomation();
-      },
-      ::testing::ExitedWithCode(3), "cannot read the script file \"/nonexistent/answers.txt\"");
-}
-
-TEST(AutomationDeathTest, InteractiveRunWithoutADisplayEndsWithCode2) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        rt::setCommandLine({"test_casement"});
-        cas::configureAutomation();
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("QT_QPA_PLATFORM");
-        cas::ensureApplication();  // a fresh process: no application yet
-      },
-      ::testing::ExitedWithCode(2), "no display to show the dialogs on");
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "os/fault_env.h"
 #include "support/temp_folder.h"
 
@@ -88,6 +91,60 @@ TEST(FaultEnv, FailingOpensCreatesReadsAndSyncs) {
   env.clear();
   EXPECT_TRUE(file->sync(&err));
   EXPECT_TRUE(file->readAt(0, buf, 3, &got, &err));
+}
+
+TEST(FaultEnv, FaultsReachTheWholeFileWork) {
+  TempFolder dir;
+  dir.put("error.log", "old");
+  os::FaultEnv env(os::Env::real());
+  std::string out = "untouched";
+  std::uint32_t err = 0;
+  struct Case {
+    const char* what;
+    void (os::FaultEnv::*inject)(const std::string&, std::uint32_t);
+    std::uint32_t code;
+    bool readFails, appendFails;
+  };
+  const Case cases[] = {
+      {"open", &os::FaultEnv::failOpens, 5, true, true},
+      {"create", &os::FaultEnv::failCreates, 19, false, true},
+      {"read", &os::FaultEnv::failReads, 30, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    env.clear();
+    (env.*c.inject)("ERROR.LOG", c.code);
+    err = 0;
+    EXPECT_EQ(env.readWholeFile(dir / "error.log", &out, &err), !c.readFails);
+    EXPECT_EQ(err, c.readFails ? c.code : 0u);
+    EXPECT_EQ(out, c.readFails ? "untouched" : dir.read("error.log"));
+    out = "untouched";
+    const std::string before = dir.read("error.log");
+    err = 0;
+    EXPECT_EQ(env.appendToFile(dir / "error.log", "+", &err), !c.appendFails);
+    EXPECT_EQ(err, c.appendFails ? c.code : 0u);
+    EXPECT_EQ(dir.read("error.log"), c.appendFails ? before : before + "+");
+  }
+  env.clear();
+  env.failCreates("new.log", 5);
+  EXPECT_FALSE(env.appendToFile(dir / "new.log", "x", &err));
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.log"));
+}
+
+TEST(FaultEnv, AppendOnAFullDiskPutsWhatFitsAndFails) {
+  TempFolder dir;
+  dir.put("error.log", "old");
+  os::FaultEnv env(os::Env::real());
+  env.setWriteBudget(4);
+  std::uint32_t err = 0;
+  EXPECT_FALSE(env.appendToFile(dir / "error.log", "+new text", &err));
+  EXPECT_EQ(err, 112u);
+  EXPECT_EQ(dir.read("error.log"), "old+new");
+  env.clear();
+  env.capFileSize(8);
+  EXPECT_FALSE(env.appendToFile(dir / "error.log", "abc", &err));
+  EXPECT_EQ(err, 112u);
+  EXPECT_EQ(dir.read("error.log"), "old+newa");
 }
 
 TEST(FaultEnv, FixedClockAndCurrentEnvReplacement) {

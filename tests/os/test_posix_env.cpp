@@ -208,6 +208,90 @@ TEST(PosixEnvCreate, NewFileKeepsTheGivenNameInAnExistingFolderOfAnyCase) {
   EXPECT_EQ(err, 3u);
 }
 
+TEST(PosixEnvOpenOrCreate, KeepsWhatTheFileHoldsAndSharesIt) {
+  TempFolder dir;
+  dir.put("Sub/Log.txt", "kept");
+  std::uint32_t err = 999;
+  auto file = Env::real()->openOrCreateFile(dir / "SUB\\LOG.TXT", &err);
+  ASSERT_TRUE(file);
+  EXPECT_EQ(err, 0u);
+  EXPECT_EQ(file->path(), dir / "Sub/Log.txt");
+  std::uint64_t size = 0;
+  ASSERT_TRUE(file->size(&size, &err));
+  EXPECT_EQ(size, 4u);
+  // A shared open: another shared one is let in, an exclusive one is not.
+  EXPECT_TRUE(openIt(dir / "Sub/Log.txt", Share::Shared, &err));
+  EXPECT_FALSE(openIt(dir / "Sub/Log.txt", Share::Exclusive, &err));
+  EXPECT_EQ(err, 32u);
+  file.reset();
+
+  auto fresh = Env::real()->openOrCreateFile(dir / "sub/New.txt", &err);
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->path(), dir / "Sub/New.txt");
+  EXPECT_FALSE(Env::real()->openOrCreateFile(dir / "missing/x.txt", &err));
+  EXPECT_EQ(err, 3u);
+}
+
+TEST(PosixEnvOpenOrCreate, RefusesAFileHeldExclusivelyAndLeavesItWhole) {
+  TempFolder dir;
+  dir.put("t.dbf", "precious");
+  std::uint32_t err;
+  auto held = openIt(dir / "t.dbf", Share::Exclusive, &err);
+  ASSERT_TRUE(held);
+  EXPECT_FALSE(Env::real()->openOrCreateFile(dir / "T.DBF", &err));
+  EXPECT_EQ(err, 32u);
+  EXPECT_EQ(dir.read("t.dbf"), "precious");
+}
+
+TEST(PosixEnvWholeFile, ReadsAllOfAFileOfAnySizeWhateverTheCase) {
+  TempFolder dir;
+  std::string large(200000, 'x');
+  for (std::size_t i = 0; i < large.size(); i += 997) large[i] = static_cast<char>('a' + i % 26);
+  dir.put("Large.BIN", large);
+  dir.put("empty", "");
+  std::string out;
+  std::uint32_t err = 999;
+  ASSERT_TRUE(Env::real()->readWholeFile(dir / "large.bin", &out, &err));
+  EXPECT_EQ(err, 0u);
+  EXPECT_EQ(out, large);
+  ASSERT_TRUE(Env::real()->readWholeFile(dir / "EMPTY", &out, &err));
+  EXPECT_EQ(out, "");
+}
+
+TEST(PosixEnvWholeFile, MissingFileOrFolderIsReportedAndLeavesTheTextAlone) {
+  TempFolder dir;
+  struct Case {
+    const char* name;
+    std::uint32_t code;
+  };
+  const Case cases[] = {{"none.txt", 2}, {"nofolder/none.txt", 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out = "before";
+    std::uint32_t err = 0;
+    EXPECT_FALSE(Env::real()->readWholeFile(dir / c.name, &out, &err));
+    EXPECT_EQ(err, c.code);
+    EXPECT_EQ(out, "before");
+  }
+}
+
+TEST(PosixEnvWholeFile, AppendsAfterTheEndAndCreatesAMissingFile) {
+  TempFolder dir;
+  dir.put("ERROR.LOG", "report\r\n\x1A");
+  std::uint32_t err = 999;
+  ASSERT_TRUE(Env::real()->appendToFile(dir / "error.log", "first", &err));
+  EXPECT_EQ(err, 0u);
+  ASSERT_TRUE(Env::real()->appendToFile(dir / "Error.Log", "+second", &err));
+  EXPECT_EQ(dir.read("ERROR.LOG"), "report\r\n\x1A" "first+second");
+  EXPECT_FALSE(std::filesystem::exists(dir / "error.log"));
+
+  ASSERT_TRUE(Env::real()->appendToFile(dir / "new.log", "made", &err));
+  EXPECT_EQ(dir.read("new.log"), "made");
+  EXPECT_FALSE(Env::real()->appendToFile(dir / "nofolder/new.log", "lost", &err));
+  EXPECT_EQ(err, 3u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "nofolder"));
+}
+
 TEST(PosixEnvLookup, MatchesEveryComponentWithoutRegardToCase) {
   TempFolder dir;
   dir.put("Sub/Teste1.dbf", "1");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "os/fault_env.h"
 #include "runtime/error.h"
 #include "runtime_fixture.h"
 
@@ -26,6 +27,38 @@ TEST_F(Unrecoverable, AnExistingLogOfAnotherLetterCaseIsTheSameFile) {
   EXPECT_EQ(exitCodeOf([] { rt::unrecoverable(9000, "+new"); }), 1);
   EXPECT_EQ(readFile("ERROR.LOG"), "old+new");
   EXPECT_FALSE(std::filesystem::exists("error.log"));
+}
+
+TEST_F(Unrecoverable, AMissingLogIsMade) {
+  EXPECT_EQ(exitCodeOf([] { rt::unrecoverable(9000, "first words"); }), 1);
+  EXPECT_EQ(readFile("error.log"), "first words");
+}
+
+// The log goes through the OS layer, so its faults reach it; a log that
+// cannot be written leaves the notice and the exit as they are.
+TEST_F(Unrecoverable, ALogThatCannotBeWrittenStillGivesTheNoticeAndTheExit) {
+  struct Case {
+    const char* what;
+    void (*inject)(os::FaultEnv&);
+    const char* logAfter;
+  };
+  const Case cases[] = {
+      {"open refused", [](os::FaultEnv& env) { env.failOpens("error.log", 5); }, "kept"},
+      {"disk full", [](os::FaultEnv& env) { env.setWriteBudget(3); }, "kepttoo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile("error.log", "kept");
+    notices_.clear();
+    os::FaultEnv env(os::Env::real());
+    c.inject(env);
+    os::Env* old = os::Env::setCurrent(&env);
+    const int code = exitCodeOf([] { rt::unrecoverable(9000, "too long to fit"); });
+    os::Env::setCurrent(old);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(notices_, (std::vector<std::string>{"Unrecoverable error 9000: too long to fit"}));
+    EXPECT_EQ(readFile("error.log"), c.logAfter);
+  }
 }
 
 TEST_F(Unrecoverable, WithoutOwnTextTheLogIsUntouchedAndTheEnglishTextShown) {

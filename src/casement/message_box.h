@@ -1,0 +1,17 @@
+// Runs one of the kit's modal message boxes. In an automated run the answer
+// comes from the automation (a click on the box's own button once it shows)
+// and the box leaves one transcript line: its caption, its text and the
+// answer.
+#pragma once
+
+#include <QMessageBox>
+#include <string>
+
+namespace cas {
+
+// The box takes the actions that name its buttons ("ok", "yes", "no"); any
+// other action ends the run as a script error. Returns the button that
+// closed the box.
+QMessageBox::StandardButton execMessageBox(QMessageBox& box, const std::string& kind);
+
+}  // namespace cas
