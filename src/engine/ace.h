@@ -193,9 +193,10 @@ ZERN_ACE_API uint32_t AdsApplicationExit(void);
    value). The engine uses the host's Env until the next call or
    AdsApplicationExit, so the host keeps it alive that long; a table keeps
    the file it opened through it. The engine driver hands over the
-   program's Env in force before each create and open, so that a
-   fault-injecting Env a test puts under the program reaches the engine's
-   files as well; tests of the engine alone hand one over themselves. */
+   program's Env in force when it registers and before each create and
+   open, so that a fault-injecting Env a test puts under the program
+   reaches the engine's files as well; tests of the engine alone hand one
+   over themselves. */
 ZERN_ACE_API uint32_t ZernEngineUseEnv(void* env);
 
 #ifdef __cplusplus
