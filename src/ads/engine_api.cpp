@@ -1,5 +1,7 @@
 #include "ads/engine_api.h"
 
+#include "os/env.h"
+
 namespace ads {
 
 namespace {
@@ -23,5 +25,7 @@ const EngineApi* installEngineApi(const EngineApi* api) {
   gInForce = api ? api : &kRealEngine;
   return old;
 }
+
+void handEnvToEngine() { ZernEngineUseEnv(os::Env::current()); }
 
 }  // namespace ads

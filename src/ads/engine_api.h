@@ -40,4 +40,12 @@ const EngineApi& engine();
 // table that was in force. The table must outlive its use.
 const EngineApi* installEngineApi(const EngineApi* api);
 
+// Hands the program's Env in force (os::Env::current()) to the engine
+// library (ZernEngineUseEnv), which otherwise works through its own: a
+// fault-injecting Env that a test puts under the program then reaches the
+// engine's files too. Called when the driver starts work: at registration
+// and before every create and open. Not an engine call of the table
+// above, so a recording table does not see it.
+void handEnvToEngine();
+
 }  // namespace ads

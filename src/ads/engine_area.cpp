@@ -8,6 +8,7 @@
 #include "ads/field_types.h"
 #include "ads/field_values.h"
 #include "ads/options.h"
+#include "os/env.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
 
@@ -32,20 +33,15 @@ constexpr std::uint32_t kTableLocked = ADS_E_TABLE_LOCKED;           // 5062
 constexpr std::uint32_t kUnlockNotLocked = ADS_E_NOT_LOCKED;         // 5064
 constexpr std::uint32_t kLockedByOther = ADS_E_LOCKED_BY_OTHER;      // 5087
 
-// Driver subcodes of the errors that carry a fixed one.
-constexpr std::uint16_t kSubDataType = 1020;
-constexpr std::uint16_t kSubDataWidth = 1021;
-constexpr std::uint16_t kSubLockRequired = 1022;
-constexpr std::uint16_t kSubExclusiveRequired = 1023;
-constexpr std::uint16_t kSubWriteNotAllowed = 1025;
-
 constexpr std::uint16_t kFieldNameRoom = 128;
 constexpr std::uint16_t kAliasRoom = 32;
 
 // Engine numbers that mean another user holds the file: the OS's sharing
-// violation (32) in the error record.
+// violation in the error record.
 std::uint16_t osCodeFor(std::uint32_t engineNumber) {
-  return (engineNumber == ADS_E_OPEN_FAILED || engineNumber == ADS_E_IN_USE) ? 32 : 0;
+  if (engineNumber == ADS_E_OPEN_FAILED || engineNumber == ADS_E_IN_USE)
+    return os::ERR_SHARING_VIOLATION;
+  return 0;
 }
 
 ads_handle connectionOf(const rt::Value& connection) {
@@ -117,6 +113,7 @@ bool EngineArea::create(const tbl::CreateInfo& info) {
   std::optional<std::string> list = buildFieldList(fields_, nameLimit_);
   if (!list) return false;
   longestWidth_ = longestFieldWidth(fields_);
+  handEnvToEngine();
 
   const Options& o = options();
   const double blockSize = rt::settingNumber(rt::SET_MBLOCKSIZE);
@@ -133,12 +130,15 @@ bool EngineArea::create(const tbl::CreateInfo& info) {
   shared_ = false;
   readOnly_ = false;
   if (!info.alias.empty() && !bindAlias(info.alias)) return false;
+  // Asked of a table just made: a failure leaves the length 0 and the
+  // record buffer as long as the longest field.
   engine().AdsGetRecordLength(table_, &recordLength_);
   allocateRecordBuffer();
   return goTop();
 }
 
 bool EngineArea::open(const tbl::OpenInfo& info) {
+  handEnvToEngine();
   const EngineApi& e = engine();
   const ads_handle connection = connectionOf(info.connection);
   std::uint16_t handleType = 0;
@@ -166,7 +166,7 @@ bool EngineArea::open(const tbl::OpenInfo& info) {
       }
       if (rt::requestPending()) return false;
       if (!raised) {
-        error = rt::newError(rt::EG_OPEN, 0, "", "", rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+        error = rt::newError(rt::EG_OPEN, 0, "", "", rt::EF_RETRY_OR_DEFAULT);
         error.fileName = info.fileName;
         raised = true;
       }
@@ -189,6 +189,7 @@ bool EngineArea::open(const tbl::OpenInfo& info) {
 
   discoverFields();
   longestWidth_ = longestFieldWidth(fields_);
+  // As after the create: a failure leaves the length 0.
   e.AdsGetRecordLength(table_, &recordLength_);
   allocateRecordBuffer();
   if (!bindAlias(alias)) return false;
@@ -217,6 +218,9 @@ bool EngineArea::openQuery(const tbl::OpenInfo& info, ads_handle connection,
 }
 
 void EngineArea::discoverFields() {
+  // The answers are taken as they come: a call that fails leaves its
+  // out-value at the start value (no field, an empty name, type 0, width
+  // 0), which the area then holds; the open does not fail on it.
   const EngineApi& e = engine();
   std::uint16_t count = 0;
   e.AdsGetNumFields(table_, &count);
@@ -252,6 +256,9 @@ void EngineArea::allocateRecordBuffer() {
 
 bool EngineArea::close() {
   const EngineApi& e = engine();
+  // A close always succeeds for the table layer: the handle is gone
+  // whatever the engine answers, and a write failure at the close has no
+  // one left to report to.
   if (table_) {
     e.AdsCloseTable(table_);
     table_ = 0;
@@ -269,6 +276,7 @@ bool EngineArea::close() {
 // --- moves and position ---
 
 void EngineArea::readFlags() {
+  // A question that fails leaves its flag clear.
   const EngineApi& e = engine();
   std::uint16_t atBof = 0, atEof = 0, isFound = 0;
   e.AdsAtBOF(table_, &atBof);
@@ -289,6 +297,8 @@ bool EngineArea::settleAtEnd() {
 
 bool EngineArea::goTop() {
   if (!table_) return false;
+  // The move's number is not reported: the flags read next tell where the
+  // cursor stands, and a failed move leaves it off every record.
   engine().AdsGotoTop(table_);
   readFlags();
   if (!positioned_) return settleAtEnd();
@@ -297,6 +307,7 @@ bool EngineArea::goTop() {
 
 bool EngineArea::goBottom() {
   if (!table_) return false;
+  // As Go to top: the flags tell the outcome, not the number.
   engine().AdsGotoBottom(table_);
   readFlags();
   if (bof_) {
@@ -315,6 +326,8 @@ bool EngineArea::skip(long count) {
   if (count == 0) {
     if (positioned_) {
       const bool wasBof = bof_, wasEof = eof_;
+      // A skip of 0 rereads the record; the flags as they were stand, so
+      // neither number matters.
       e.AdsSkip(table_, 0);
       e.AdsRefreshRecord(table_);
       readFlags();
@@ -340,6 +353,7 @@ bool EngineArea::skip(long count) {
   if (count == 0) return true;
 
   const long limited = std::clamp<long>(count, INT32_MIN, INT32_MAX);
+  // The flags read next tell where the skip ended; its number is not used.
   e.AdsSkip(table_, static_cast<std::int32_t>(limited));
   readFlags();
   if (limited < 0 && bof_) {
@@ -357,6 +371,7 @@ bool EngineArea::goTo(std::uint32_t recNo) {
   if (!table_) return false;
   const EngineApi& e = engine();
   std::uint32_t current = 0;
+  // Only to know whether the go stays on the same record; 0 when unknown.
   e.AdsGetRecordNum(table_, kNumberOption, &current);
   std::uint32_t rc = e.AdsGotoRecord(table_, recNo);
   if (rc == kInvalidRecord) {  // beyond the table: the phantom record after the last
@@ -367,9 +382,11 @@ bool EngineArea::goTo(std::uint32_t recNo) {
   recNo_ = recNo;
   if (!positioned_) {
     std::uint32_t count = 0;
-    e.AdsGetRecordCount(table_, kCountOption, &count);
+    e.AdsGetRecordCount(table_, kCountOption, &count);  // 0 when it fails: record 1
     if (recNo < 1 || recNo > count) recNo_ = count + 1;
   } else if (recNo == current) {
+    // A go to the record the area stands on rereads it; the go's own
+    // number is the result.
     e.AdsRefreshRecord(table_);
   }
   return rc == ADS_OK;
@@ -396,6 +413,7 @@ bool EngineArea::recCount(std::uint32_t* out) {
 bool EngineArea::orderPos(std::uint32_t* out) {
   if (!table_) return false;
   std::uint32_t number = 0;
+  // The position in the table's order is asked, never refused: 0 when unknown.
   engine().AdsGetRecordNum(table_, kNumberOption, &number);
   *out = number;
   return true;
@@ -407,10 +425,12 @@ bool EngineArea::append(bool releaseLocks) {
   if (!table_) return false;
   const EngineApi& e = engine();
   const bool recordLocking = shared_ && !fileLocked_;
+  // Releasing locks before the append never fails the append: a table
+  // with nothing locked answers "not locked".
   if (recordLocking && releaseLocks) e.AdsUnlockTable(table_);
   const std::uint32_t rc = e.AdsAppendRecord(table_);
   if (rc == kReadOnly) {
-    raiseDriverError(rt::EG_READONLY, kSubWriteNotAllowed, 0);
+    raiseDriverError(rt::EG_READONLY, rt::SUB_READONLY, 0);
     return false;
   }
   if (rc != ADS_OK) {
@@ -422,6 +442,8 @@ bool EngineArea::append(bool releaseLocks) {
     std::uint32_t number = 0;
     if (e.AdsGetRecordNum(table_, kNumberOption, &number) == ADS_OK) {
       recNo_ = number;
+      // The new record stays current even when its lock is refused; a
+      // store into it then meets "Lock required".
       e.AdsLockRecord(table_, number);
     }
   }
@@ -435,7 +457,7 @@ bool EngineArea::getValue(std::uint16_t ordinal, rt::Value* out) {
   const tbl::Field& f = field(ordinal);
   const ValueForm form = valueFormOf(f);
   if (form == ValueForm::None) {
-    raiseDriverError(rt::EG_DATATYPE, kSubDataType, 0);
+    raiseDriverError(rt::EG_DATATYPE, rt::SUB_DATATYPE, 0);
     return false;
   }
   if (!positioned_) {
@@ -447,7 +469,7 @@ bool EngineArea::getValue(std::uint16_t ordinal, rt::Value* out) {
   char* buffer = recordBuffer_.data();
   const bool raw = form == ValueForm::Date ||
                    (form == ValueForm::Text && options().oemText &&
-                    !(f.kind == FieldKind::VarLength && f.extType == 24));
+                    !(f.kind == FieldKind::VarLength && f.extType == kTypeVarBinary));
   const std::uint32_t rc =
       raw ? engine().AdsGetFieldRaw(table_, ADS_FIELD(ordinal), buffer, &length)
           : engine().AdsGetField(table_, ADS_FIELD(ordinal), buffer, &length, 0);
@@ -462,7 +484,7 @@ bool EngineArea::getValue(std::uint16_t ordinal, rt::Value* out) {
     return true;
   }
   if (rc == kDataTooLong) {
-    raiseDriverError(rt::EG_DATAWIDTH, kSubDataWidth, 0);
+    raiseDriverError(rt::EG_DATAWIDTH, rt::SUB_DATAWIDTH, 0);
   } else {
     raiseDriverError(rt::EG_READ, static_cast<std::uint16_t>(rc), 0);
   }
@@ -476,7 +498,7 @@ bool EngineArea::putValue(std::uint16_t ordinal, const rt::Value& value) {
   const tbl::Field& f = field(ordinal);
   const ValueForm form = valueFormOf(f);
   if (!holdsForm(form, value)) {
-    raiseDriverError(rt::EG_DATATYPE, kSubDataType, 0);
+    raiseDriverError(rt::EG_DATATYPE, rt::SUB_DATATYPE, 0);
     return false;
   }
   const std::uint32_t rc = form == ValueForm::Text ? storeText(ordinal, f, value.asText())
@@ -486,15 +508,15 @@ bool EngineArea::putValue(std::uint16_t ordinal, const rt::Value& value) {
       return true;
     case kNotLocked:
     case kTableLocked:
-      raiseDriverError(rt::EG_UNLOCKED, kSubLockRequired, 0);
+      raiseDriverError(rt::EG_UNLOCKED, rt::SUB_UNLOCKED, 0);
       return false;
     case kReadOnly:
-      raiseDriverError(rt::EG_READONLY, kSubWriteNotAllowed, 0);
+      raiseDriverError(rt::EG_READONLY, rt::SUB_READONLY, 0);
       return false;
     case kDataTooLong:
       // Default lets the store count as done: a text was taken cut, a
       // number or date left the field as it was.
-      return raiseDriverError(rt::EG_DATAWIDTH, kSubDataWidth, rt::EF_CANDEFAULT) ==
+      return raiseDriverError(rt::EG_DATAWIDTH, rt::SUB_DATAWIDTH, rt::EF_CANDEFAULT) ==
              rt::Answer::Default;
     default:
       raiseDriverError(rt::EG_WRITE, static_cast<std::uint16_t>(rc), 0);
@@ -540,13 +562,15 @@ bool EngineArea::deleted(bool* out) {
 bool EngineArea::pack() {
   if (!table_) return false;
   if (readOnly_) {
-    raiseDriverError(rt::EG_READONLY, kSubWriteNotAllowed, 0);
+    raiseDriverError(rt::EG_READONLY, rt::SUB_READONLY, 0);
     return false;
   }
   if (shared_) {
-    raiseDriverError(rt::EG_SHARED, kSubExclusiveRequired, 0);
+    raiseDriverError(rt::EG_SHARED, rt::SUB_SHARED, 0);
     return false;
   }
+  // A pack that fails leaves the records as they were; the go top after it
+  // tells the area where it stands either way.
   engine().AdsPackTable(table_);
   return goTop();
 }
@@ -567,7 +591,7 @@ bool EngineArea::recordLockTestPasses() {
     return false;
   }
   if (!locked) {
-    raiseDriverError(rt::EG_UNLOCKED, kSubLockRequired, 0);
+    raiseDriverError(rt::EG_UNLOCKED, rt::SUB_UNLOCKED, 0);
     return false;
   }
   return true;
@@ -584,6 +608,7 @@ bool EngineArea::lock(tbl::LockKind kind, std::uint32_t recNo) {
     return fileLocked_;
   }
   if (recNo == 0) this->recNo(&recNo);
+  // Releasing first never fails the lock: nothing locked answers "not locked".
   if (kind == tbl::LockKind::RecordOnly) e.AdsUnlockTable(table_);
   return e.AdsLockRecord(table_, recNo) == ADS_OK;
 }

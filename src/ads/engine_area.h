@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/field_definition.h"
 #include "ads/field_values.h"
 #include "engine/ace.h"
 #include "table/workarea.h"
@@ -89,7 +90,7 @@ class EngineArea : public tbl::WorkArea {
   ads_handle statement_ = 0;   // only for a query open
   bool fileLocked_ = false;    // shared table locked as a whole
   std::uint32_t recordLength_ = 0;
-  std::uint16_t longestWidth_ = 24;
+  std::uint16_t longestWidth_ = kLeastLongestWidth;
   std::vector<char> recordBuffer_;
   bool bof_ = false;
   bool eof_ = false;

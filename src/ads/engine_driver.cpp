@@ -41,6 +41,7 @@ std::unique_ptr<tbl::WorkArea> EngineDriver::newArea() {
 }
 
 void EngineDriver::registered() {
+  handEnvToEngine();
   ++gRegistered;
   if (gListener == 0) {
     pushMirroredSettings();
@@ -55,6 +56,8 @@ void EngineDriver::exit() {
       rt::removeSetListener(gListener);
       gListener = 0;
     }
+    // The platform is stopping: a table whose close fails here has no one
+    // left to report to.
     engine().AdsApplicationExit();
   }
 }

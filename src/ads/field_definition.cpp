@@ -14,6 +14,8 @@ namespace {
 using tbl::FieldKind;
 
 constexpr std::size_t kMaxNameLength = 63;
+// The widest numeric field the driver defines.
+constexpr long kMaxNumericWidth = 32;
 
 std::string upper(std::string s) {
   for (char& c : s) {
@@ -66,7 +68,7 @@ std::optional<tbl::Field> defineField(const tbl::FieldRow& row, std::uint16_t ta
     storedWidth = (tableType == ADS_ADT || width == 4) ? 4 : 8;
   } else if (letter == 'N' || letter == 'F') {
     f.kind = FieldKind::Numeric;
-    if (width > 32) return std::nullopt;
+    if (width > kMaxNumericWidth) return std::nullopt;
     storedWidth = width;
     storedDecimals = decimals;
   } else if (type == "M" || type == "MEMO") {
@@ -105,7 +107,7 @@ std::optional<std::string> buildFieldList(const std::vector<tbl::Field>& fields,
 }
 
 std::uint16_t longestFieldWidth(const std::vector<tbl::Field>& fields) {
-  std::uint16_t longest = 24;
+  std::uint16_t longest = kLeastLongestWidth;
   for (const tbl::Field& f : fields) longest = std::max(longest, f.width);
   return longest;
 }

@@ -32,7 +32,11 @@ std::optional<tbl::Field> defineField(const tbl::FieldRow& row, std::uint16_t ta
 std::optional<std::string> buildFieldList(const std::vector<tbl::Field>& fields,
                                           int nameLimit);
 
-// The largest field width, raised to 24 when smaller.
+// The least "longest field width" an area holds: its record buffer has
+// room for a value of that many characters whatever its fields.
+constexpr std::uint16_t kLeastLongestWidth = 24;
+
+// The largest field width, raised to kLeastLongestWidth when smaller.
 std::uint16_t longestFieldWidth(const std::vector<tbl::Field>& fields);
 
 }  // namespace ads

@@ -4,13 +4,23 @@ namespace ads {
 
 using tbl::FieldKind;
 
+namespace {
+
+// A date this wide or narrower is a short date; an integer this wide, a
+// short integer.
+constexpr std::uint16_t kShortDateWidth = 4;
+constexpr std::uint16_t kShortIntegerWidth = 2;
+
+}  // namespace
+
 std::optional<std::string> engineTypeName(const tbl::Field& f) {
   switch (f.kind) {
-    case FieldKind::Character: return (f.binary || f.extType == 16) ? "Raw" : "C";
+    case FieldKind::Character: return (f.binary || f.extType == kTypeRaw) ? "Raw" : "C";
     case FieldKind::Logical: return "L";
-    case FieldKind::Date: return (f.extType == 9 || f.width <= 4) ? "ShortD" : "D";
+    case FieldKind::Date:
+      return (f.extType == kTypeShortDate || f.width <= kShortDateWidth) ? "ShortD" : "D";
     case FieldKind::Numeric: return "N";
-    case FieldKind::Integer: return f.width == 2 ? "ShortI" : "Int";
+    case FieldKind::Integer: return f.width == kShortIntegerWidth ? "ShortI" : "Int";
     case FieldKind::Double: return "Double";
     case FieldKind::TimeStamp: return "TimeSt";
     case FieldKind::ModTime: return "ModTime";
@@ -18,8 +28,8 @@ std::optional<std::string> engineTypeName(const tbl::Field& f) {
     case FieldKind::AutoInc: return "Auto";
     case FieldKind::Currency: return "money";
     case FieldKind::CurrencyDouble: return "CurD";
-    case FieldKind::VarLength: return f.extType == 24 ? "VarB" : "VarC";
-    case FieldKind::Memo: return f.extType == 8 ? "VarC" : "M";
+    case FieldKind::VarLength: return f.extType == kTypeVarBinary ? "VarB" : "VarC";
+    case FieldKind::Memo: return f.extType == kTypeVarCharMemo ? "VarC" : "M";
     case FieldKind::Image: return "Image";
     case FieldKind::Binary: return "Binary";
     case FieldKind::Time: return "Time";
@@ -35,37 +45,38 @@ bool listedWithoutWidth(const tbl::Field& f) {
     case FieldKind::Memo:
     case FieldKind::Image:
     case FieldKind::Binary:
-      return f.extType != 8;
+      return f.extType != kTypeVarCharMemo;
     default:
       return false;
   }
 }
 
 DiscoveredType discoveredType(std::uint16_t t) {
+  // The five first types keep extended type 0; the others keep their own.
   switch (t) {
-    case 1: return {FieldKind::Logical, 0, false, false};
-    case 2: return {FieldKind::Numeric, 0, false, true};
-    case 3: return {FieldKind::Date, 0, false, false};
-    case 4: return {FieldKind::Character, 0, false, false};
-    case 5: return {FieldKind::Memo, 0, false, false};
-    case 6: return {FieldKind::Binary, 6, true, false};
-    case 7: return {FieldKind::Image, 7, true, false};
-    case 8: return {FieldKind::Memo, 8, false, false};
-    case 9: return {FieldKind::Date, 9, false, false};
-    case 10: return {FieldKind::Double, 10, false, true};
-    case 11:
-    case 12: return {FieldKind::Integer, t, false, false};
-    case 13: return {FieldKind::Time, 13, false, false};
-    case 14: return {FieldKind::TimeStamp, 14, false, false};
-    case 15: return {FieldKind::AutoInc, 15, false, false};
-    case 16: return {FieldKind::Character, 16, true, false};
-    case 17: return {FieldKind::CurrencyDouble, 17, false, true};
-    case 18: return {FieldKind::Currency, 18, false, true};
-    case 20: return {FieldKind::Character, 20, false, false};
-    case 21: return {FieldKind::RowVersion, 21, false, false};
-    case 22: return {FieldKind::ModTime, 22, false, false};
-    case 23:
-    case 24: return {FieldKind::VarLength, t, false, false};
+    case kTypeLogical: return {FieldKind::Logical, 0, false, false};
+    case kTypeNumeric: return {FieldKind::Numeric, 0, false, true};
+    case kTypeDate: return {FieldKind::Date, 0, false, false};
+    case kTypeString: return {FieldKind::Character, 0, false, false};
+    case kTypeMemo: return {FieldKind::Memo, 0, false, false};
+    case kTypeBinary: return {FieldKind::Binary, t, true, false};
+    case kTypeImage: return {FieldKind::Image, t, true, false};
+    case kTypeVarCharMemo: return {FieldKind::Memo, t, false, false};
+    case kTypeShortDate: return {FieldKind::Date, t, false, false};
+    case kTypeDouble: return {FieldKind::Double, t, false, true};
+    case kTypeInteger:
+    case kTypeShortInteger: return {FieldKind::Integer, t, false, false};
+    case kTypeTime: return {FieldKind::Time, t, false, false};
+    case kTypeTimeStamp: return {FieldKind::TimeStamp, t, false, false};
+    case kTypeAutoIncrement: return {FieldKind::AutoInc, t, false, false};
+    case kTypeRaw: return {FieldKind::Character, t, true, false};
+    case kTypeCurrencyDouble: return {FieldKind::CurrencyDouble, t, false, true};
+    case kTypeCurrency: return {FieldKind::Currency, t, false, true};
+    case kTypeCharacterOther: return {FieldKind::Character, t, false, false};
+    case kTypeRowVersion: return {FieldKind::RowVersion, t, false, false};
+    case kTypeModificationTime: return {FieldKind::ModTime, t, false, false};
+    case kTypeVarChar:
+    case kTypeVarBinary: return {FieldKind::VarLength, t, false, false};
     default: return {FieldKind::Other, t, false, false};
   }
 }

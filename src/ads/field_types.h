@@ -11,6 +11,34 @@
 
 namespace ads {
 
+// The engine's field types (AdsGetFieldType), by the kind and create-list
+// name each stands for. Numbers 0, 19 and above 24 are not documented.
+enum EngineFieldType : std::uint16_t {
+  kTypeLogical = 1,
+  kTypeNumeric = 2,
+  kTypeDate = 3,
+  kTypeString = 4,
+  kTypeMemo = 5,
+  kTypeBinary = 6,
+  kTypeImage = 7,
+  kTypeVarCharMemo = 8,  // a memo kind the create list names "VarC"
+  kTypeShortDate = 9,    // "ShortD"
+  kTypeDouble = 10,
+  kTypeInteger = 11,
+  kTypeShortInteger = 12,
+  kTypeTime = 13,
+  kTypeTimeStamp = 14,
+  kTypeAutoIncrement = 15,
+  kTypeRaw = 16,  // character bytes without translation
+  kTypeCurrencyDouble = 17,
+  kTypeCurrency = 18,
+  kTypeCharacterOther = 20,  // another character type, served as character
+  kTypeRowVersion = 21,
+  kTypeModificationTime = 22,
+  kTypeVarChar = 23,
+  kTypeVarBinary = 24,
+};
+
 // Engine type name of a field in a create list; none for a kind the engine
 // has no name for.
 std::optional<std::string> engineTypeName(const tbl::Field& field);

@@ -21,6 +21,9 @@ std::uint16_t flag(bool b) { return b ? 1 : 0; }
 }  // namespace
 
 void mirrorSetting(int id) {
+  // The engine's answer is not read: the run setting has changed already,
+  // and a value the engine refuses (a date format it cannot read) leaves
+  // the engine's copy as it was, with nothing the setting's caller could do.
   const EngineApi& e = engine();
   switch (id) {
     case rt::SET_DATEFORMAT:

@@ -9,6 +9,9 @@
 
 #include "dbf/dbf_drivers.h"
 #include "dbf/dbf_field_value.h"
+#include "dbf/dbf_fields.h"
+#include "dbffile/lock_ranges.h"
+#include "dbffile/structure.h"
 #include "os/locate.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
@@ -16,13 +19,12 @@
 namespace dbf {
 namespace {
 
-// Byte-range locks for shared use lie beyond any real file size: byte
-// kLockBase is the append lock, kLockBase + n the lock of record n, and the
-// file lock covers them all.
-constexpr std::uint64_t kLockBase = 1000000000ULL;
-constexpr std::uint64_t kFileLockSpan = 0x100000000ULL;
+using dbffile::kLockBase;
+using dbffile::kTableLockLength;
 
 os::Env* env() { return os::Env::current(); }
+
+dbffile::Date dateOf(const os::Env::LocalTime& t) { return {t.year, t.month, t.day}; }
 
 // A write that put fewer bytes than asked but named no cause.
 std::uint32_t shortWriteCode(std::uint32_t err) { return err ? err : os::ERR_DISK_FULL; }
@@ -73,8 +75,38 @@ DbfArea::Fault DbfArea::fileFault(std::uint16_t genCode, std::uint16_t subCode,
 bool DbfArea::refuseReadOnly() {
   Fault f;
   f.genCode = rt::EG_READONLY;
-  f.subCode = 1025;
+  f.subCode = rt::SUB_READONLY;
   return fail(f);
+}
+
+// --- reads and writes ---
+
+bool DbfArea::tryRead(std::uint64_t offset, void* buf, std::size_t n, Fault* f) const {
+  std::size_t got = 0;
+  std::uint32_t err = 0;
+  file_->readAt(offset, buf, n, &got, &err);
+  if (got == n) return true;
+  *f = fileFault(rt::EG_READ, rt::SUB_READ, err, rt::EF_RETRY_OR_DEFAULT);
+  return false;
+}
+
+bool DbfArea::tryWrite(std::uint64_t offset, const void* buf, std::size_t n, Fault* f) const {
+  std::size_t put = 0;
+  std::uint32_t err = 0;
+  file_->writeAt(offset, buf, n, &put, &err);
+  if (put == n) return true;
+  *f = fileFault(rt::EG_WRITE, rt::SUB_WRITE, shortWriteCode(err), 0);
+  return false;
+}
+
+bool DbfArea::readExact(std::uint64_t offset, void* buf, std::size_t n) {
+  return attempt([&](Fault* f) { return tryRead(offset, buf, n, f); });
+}
+
+bool DbfArea::writeExact(std::uint64_t offset, const void* buf, std::size_t n) {
+  if (!attempt([&](Fault* f) { return tryWrite(offset, buf, n, f); })) return false;
+  wroteAny_ = true;
+  return true;
 }
 
 // --- structure and create ---
@@ -116,7 +148,7 @@ bool DbfArea::defineFields(const std::vector<tbl::FieldRow>& rows) {
       // A bad structure is the table command's argument error, not the
       // driver's, so it carries the command's subsystem.
       fields_.clear();
-      rt::ErrorRecord e = rt::newError(rt::EG_ARG, 1014, "DBCMD", "DBCREATE");
+      rt::ErrorRecord e = rt::newError(rt::EG_ARG, rt::SUB_CMD_BADSTRUCTURE, "DBCMD", "DBCREATE");
       rt::raise(e);
       return false;
     }
@@ -135,12 +167,12 @@ bool DbfArea::create(const tbl::CreateInfo& info) {
                                   env());
   std::size_t recordLength = 1;
   for (const tbl::Field& f : fields_) recordLength += f.width;
-  if (headerLengthFor(fields_.size()) > kMaxHeaderLength || recordLength > kMaxRecordLength)
-    return fail(fileFault(rt::EG_CREATE, 1021, 0, 0));
+  if (fields_.size() > dbffile::kMaxFields || recordLength > dbffile::kMaxRecordLength)
+    return fail(fileFault(rt::EG_CREATE, rt::SUB_DATAWIDTH, 0, 0));
   if (fields_.empty()) {
     Fault fault;
     fault.genCode = rt::EG_ARG;
-    fault.subCode = 1014;
+    fault.subCode = rt::SUB_CMD_BADSTRUCTURE;
     fault.operation = "DBCREATE";
     return fail(fault);
   }
@@ -149,34 +181,27 @@ bool DbfArea::create(const tbl::CreateInfo& info) {
     std::uint32_t err = 0;
     file_ = env()->createFile(fileName_, &err);
     if (file_) return true;
-    *f = fileFault(rt::EG_CREATE, 1004, err, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+    *f = fileFault(rt::EG_CREATE, rt::SUB_CREATE, err, rt::EF_RETRY_OR_DEFAULT);
     return false;
   });
   if (!made) return false;
 
-  std::vector<std::uint8_t> image = newTableImage(fields_, env()->localTime());
+  std::vector<dbffile::Descriptor> descriptors;
+  for (const tbl::Field& f : fields_) descriptors.push_back(descriptorOf(f));
+  const std::vector<std::uint8_t> image =
+      dbffile::newTableImage(descriptors, dateOf(env()->localTime()));
   // The header, then the descriptor area in one piece.
-  const std::size_t pieces[2][2] = {{0, kHeaderSize}, {kHeaderSize, image.size() - kHeaderSize}};
-  for (const auto& piece : pieces) {
-    bool written = attempt([&](Fault* f) {
-      std::size_t put = 0;
-      std::uint32_t err = 0;
-      file_->writeAt(piece[0], image.data() + piece[0], piece[1], &put, &err);
-      if (put == piece[1]) return true;
-      *f = fileFault(rt::EG_WRITE, 1011, shortWriteCode(err), 0);
-      return false;
-    });
-    if (!written) {
-      releaseFile();
-      return false;
-    }
+  const std::size_t headerSize = dbffile::kHeaderSize;
+  if (!writeExact(0, image.data(), headerSize) ||
+      !writeExact(headerSize, image.data() + headerSize, image.size() - headerSize)) {
+    releaseFile();
+    return false;
   }
-  std::copy_n(image.begin(), kHeaderSize, header_.begin());
-  info_ = decodeHeader(header_);
+  std::copy_n(image.begin(), headerSize, header_.begin());
+  info_ = dbffile::decodeHeader(header_);
   shared_ = false;
   readOnly_ = false;
   count_ = 0;
-  wroteAny_ = true;
   headerDue_ = false;
   structuralIndex_ = false;
   record_.assign(info_.recordLength, ' ');
@@ -214,64 +239,51 @@ bool DbfArea::openFile(os::Share share, os::Access access) {
     if (file_) return true;
     // Access denied is reported as a sharing violation.
     std::uint32_t reported = err == os::ERR_ACCESS_DENIED ? os::ERR_SHARING_VIOLATION : err;
-    *f = fileFault(rt::EG_OPEN, 1001, reported, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+    *f = fileFault(rt::EG_OPEN, rt::SUB_OPEN, reported, rt::EF_RETRY_OR_DEFAULT);
     return false;
   });
 }
 
 bool DbfArea::readHeader() {
   return attempt([&](Fault* f) {
-    std::size_t got = 0;
-    std::uint32_t err = 0;
-    file_->readAt(0, header_.data(), kHeaderSize, &got, &err);
-    const std::uint16_t retryable = rt::EF_CANRETRY | rt::EF_CANDEFAULT;
-    if (got < kHeaderSize) {
-      *f = fileFault(rt::EG_READ, 1010, err, retryable);
-      return false;
-    }
-    info_ = decodeHeader(header_);
-    // A header length that leaves no room for the header itself cannot
-    // locate the records.
-    if (!isAcceptedVersion(info_.version) || info_.headerLength < kHeaderSize) {
-      *f = fileFault(rt::EG_CORRUPTION, 1012, err, retryable);
-      return false;
-    }
-    return true;
+    if (!tryRead(0, header_.data(), header_.size(), f)) return false;
+    info_ = dbffile::decodeHeader(header_);
+    if (dbffile::headerUsable(info_)) return true;
+    *f = fileFault(rt::EG_CORRUPTION, rt::SUB_CORRUPTION, 0, rt::EF_RETRY_OR_DEFAULT);
+    return false;
   });
 }
 
 bool DbfArea::readDescriptors() {
-  const std::size_t slots = (info_.headerLength - kHeaderSize) / kDescriptorSize;
-  std::vector<std::uint8_t> area(slots * kDescriptorSize);
+  // Whole slots only: the 0x0D and the byte after it are not read.
+  std::vector<std::uint8_t> area(dbffile::descriptorSlots(info_.headerLength) *
+                                 dbffile::kDescriptorSize);
   bool read = attempt([&](Fault* f) {
-    std::size_t got = 0;
-    std::uint32_t err = 0;
-    file_->readAt(kHeaderSize, area.data(), area.size(), &got, &err);
-    if (got == area.size()) return true;
-    *f = fileFault(err ? rt::EG_READ : rt::EG_CORRUPTION, err ? 1010 : 1012, err,
-                   rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+    if (tryRead(dbffile::kHeaderSize, area.data(), area.size(), f)) return true;
+    // Cut short without a cause from the operating system: no table.
+    if (f->osCode == 0) {
+      f->genCode = rt::EG_CORRUPTION;
+      f->subCode = rt::SUB_CORRUPTION;
+    }
     return false;
   });
   if (!read) return false;
 
+  const std::optional<dbffile::Structure> structure =
+      dbffile::decodeStructure(area.data(), area.size(), info_.recordLength);
+  if (!structure)
+    return fail(fileFault(rt::EG_CORRUPTION, rt::SUB_CORRUPTION, 0, rt::EF_CANDEFAULT));
   fields_.clear();
   std::uint32_t offset = 1;
-  for (std::size_t i = 0; i < slots && area[i * kDescriptorSize] != kDescriptorEnd; ++i) {
-    std::optional<tbl::Field> field = decodeDescriptor(&area[i * kDescriptorSize]);
-    if (!field) return fail(fileFault(rt::EG_CORRUPTION, 1012, 0, rt::EF_CANDEFAULT));
-    field->offset = offset;
-    offset += field->width;
-    fields_.push_back(*field);
+  for (const dbffile::Descriptor& d : structure->fields) {
+    tbl::Field field = fieldOf(d);
+    field.offset = offset;
+    offset += field.width;
+    fields_.push_back(std::move(field));
   }
-  // A table without fields, or records longer than the header can state,
-  // cannot be served.
-  if (fields_.empty() || offset > kMaxRecordLength)
-    return fail(fileFault(rt::EG_CORRUPTION, 1012, 0, rt::EF_CANDEFAULT));
-  // Records laid out on another length than the fields make would be read
-  // and written at the wrong places; a zero length word is only repaired.
-  if (info_.recordLength != 0 && info_.recordLength != offset)
-    return fail(fileFault(rt::EG_CORRUPTION, 1012, 0, rt::EF_CANDEFAULT));
-  info_.recordLength = static_cast<std::uint16_t>(offset);
+  // A record-length word of 0 is repaired here; the next header write
+  // stores the length the fields make.
+  info_.recordLength = static_cast<std::uint16_t>(structure->recordLength);
   return true;
 }
 
@@ -280,12 +292,12 @@ bool DbfArea::checkFileLength() {
     std::uint64_t size = 0;
     std::uint32_t err = 0;
     if (!file_->size(&size, &err)) {
-      *f = fileFault(rt::EG_READ, 1010, err, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+      *f = fileFault(rt::EG_READ, rt::SUB_READ, err, rt::EF_RETRY_OR_DEFAULT);
       return false;
     }
     // A file cut inside its own header holds no record area at all.
     if (size < info_.headerLength) {
-      *f = fileFault(rt::EG_CORRUPTION, 1012, 0, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+      *f = fileFault(rt::EG_CORRUPTION, rt::SUB_CORRUPTION, 0, rt::EF_RETRY_OR_DEFAULT);
       return false;
     }
     count_ = countFromSize(size);
@@ -323,7 +335,7 @@ bool DbfArea::refreshCountIfShared() {
     std::uint64_t size = 0;
     std::uint32_t err = 0;
     if (!file_->size(&size, &err)) {
-      *f = fileFault(rt::EG_READ, 1010, err, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+      *f = fileFault(rt::EG_READ, rt::SUB_READ, err, rt::EF_RETRY_OR_DEFAULT);
       return false;
     }
     count_ = std::max(count_, countFromSize(size));
@@ -343,19 +355,11 @@ void DbfArea::standAtEnd() {
 }
 
 bool DbfArea::hidden() const {
-  return record_[0] == kDeletedFlag && rt::settingLogical(rt::SET_DELETED);
+  return record_[0] == dbffile::kDeletedFlag && rt::settingLogical(rt::SET_DELETED);
 }
 
 bool DbfArea::readRecord(std::uint32_t n) {
-  bool read = attempt([&](Fault* f) {
-    std::size_t got = 0;
-    std::uint32_t err = 0;
-    file_->readAt(recordOffset(n), record_.data(), record_.size(), &got, &err);
-    if (got == record_.size()) return true;
-    *f = fileFault(rt::EG_READ, 1010, err, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
-    return false;
-  });
-  if (!read) {
+  if (!readExact(recordOffset(n), record_.data(), record_.size())) {
     standAtEnd();
     return false;
   }
@@ -368,16 +372,8 @@ bool DbfArea::readRecord(std::uint32_t n) {
 
 bool DbfArea::writeRecordIfChanged() {
   if (!changed_) return true;
-  bool written = attempt([&](Fault* f) {
-    std::size_t put = 0;
-    std::uint32_t err = 0;
-    file_->writeAt(recordOffset(recNo_), record_.data(), record_.size(), &put, &err);
-    if (put == record_.size()) return true;
-    *f = fileFault(rt::EG_WRITE, 1011, shortWriteCode(err), 0);
-    return false;
-  });
-  if (!written) return false;  // the record stays changed
-  wroteAny_ = true;
+  // A failed write leaves the record changed.
+  if (!writeExact(recordOffset(recNo_), record_.data(), record_.size())) return false;
   changed_ = false;
   if (isNew_) {
     isNew_ = false;
@@ -397,7 +393,7 @@ bool DbfArea::writeHeader() {
     std::uint32_t err = 0;
     std::uint64_t size = 0;
     const std::uint64_t end = recordOffset(count_ + 1);
-    *f = fileFault(rt::EG_WRITE, 1011, 0, 0);
+    *f = fileFault(rt::EG_WRITE, rt::SUB_WRITE, 0, 0);
     if (!file_->size(&size, &err)) {
       f->osCode = err;
       return false;
@@ -410,7 +406,7 @@ bool DbfArea::writeHeader() {
     std::uint32_t markErr = 0;
     if (size > end) {
       std::size_t put = 0;
-      file_->writeAt(end, &kEofMark, 1, &put, &err);
+      file_->writeAt(end, &dbffile::kEofMark, 1, &put, &err);
       if (put != 1) markErr = shortWriteCode(err);
       if (!file_->truncate(put == 1 ? end + 1 : end, &err)) {
         f->osCode = markErr ? markErr : shortWriteCode(err);
@@ -421,13 +417,8 @@ bool DbfArea::writeHeader() {
     info_.structuralIndex = structuralIndex_;
     // The version byte goes back as the open read it (0x03 for every table
     // this system writes), so a table of another kind keeps its marks.
-    encodeHeader(&header_, info_, env()->localTime());
-    std::size_t put = 0;
-    file_->writeAt(0, header_.data(), header_.size(), &put, &err);
-    if (put != header_.size()) {
-      f->osCode = shortWriteCode(err);
-      return false;
-    }
+    dbffile::encodeHeader(&header_, info_, dateOf(env()->localTime()));
+    if (!tryWrite(0, header_.data(), header_.size(), f)) return false;
     f->osCode = markErr;
     return markErr == 0;
   });
@@ -442,7 +433,7 @@ bool DbfArea::syncIfWritten() {
   return attempt([&](Fault* f) {
     std::uint32_t err = 0;
     if (file_->sync(&err)) return true;
-    *f = fileFault(rt::EG_WRITE, 1011, err, 0);
+    *f = fileFault(rt::EG_WRITE, rt::SUB_WRITE, err, 0);
     return false;
   });
 }
@@ -555,7 +546,7 @@ bool DbfArea::append(bool releaseLocks) {
     if (releaseLocks) unlock(0);
     std::uint32_t err = 0;
     if (!file_->lockRange(kLockBase, 1, true, &err))
-      return fail(fileFault(rt::EG_APPENDLOCK, 1024, err, rt::EF_CANDEFAULT));
+      return fail(fileFault(rt::EG_APPENDLOCK, rt::SUB_APPENDLOCK, err, rt::EF_CANDEFAULT));
   }
   bool ok = refreshCountIfShared();
   if (ok) {
@@ -599,36 +590,32 @@ bool DbfArea::putValue(std::uint16_t ordinal, const rt::Value& value) {
   }
   Fault fault;
   fault.genCode = r == StoreResult::WrongType ? rt::EG_DATATYPE : rt::EG_DATAWIDTH;
-  fault.subCode = r == StoreResult::WrongType ? 1020 : 1021;
+  fault.subCode = r == StoreResult::WrongType ? rt::SUB_DATATYPE : rt::SUB_DATAWIDTH;
   fault.operation = f.name;
   fault.flags = rt::EF_CANDEFAULT;
   return fail(fault);
 }
 
-bool DbfArea::deleteRecord() {
-  if (readOnly_) return refuseReadOnly();
-  if (eof_) return true;
-  record_[0] = kDeletedFlag;
-  changed_ = true;
-  return true;
-}
+bool DbfArea::deleteRecord() { return setDeletionFlag(dbffile::kDeletedFlag); }
 
-bool DbfArea::recall() {
+bool DbfArea::recall() { return setDeletionFlag(dbffile::kLiveFlag); }
+
+bool DbfArea::setDeletionFlag(char flag) {
   if (readOnly_) return refuseReadOnly();
-  if (eof_) return true;
-  record_[0] = kLiveFlag;
+  if (eof_) return true;  // no current record: nothing to mark
+  record_[0] = flag;
   changed_ = true;
   return true;
 }
 
 bool DbfArea::deleted(bool* out) {
-  *out = !eof_ && record_[0] == kDeletedFlag;
+  *out = !eof_ && record_[0] == dbffile::kDeletedFlag;
   return true;
 }
 
 bool DbfArea::pack() {
   if (readOnly_) return refuseReadOnly();
-  if (shared_) return fail(fileFault(rt::EG_SHARED, 1023, 0, rt::EF_CANDEFAULT));
+  if (shared_) return fail(fileFault(rt::EG_SHARED, rt::SUB_SHARED, 0, rt::EF_CANDEFAULT));
   if (!writeRecordIfChanged()) return false;
 
   // Records are read a block at a time; once a gap has opened every live
@@ -642,36 +629,18 @@ bool DbfArea::pack() {
   for (std::uint32_t first = 1; first <= count_; first += perBlock) {
     const std::uint32_t n = std::min(perBlock, count_ - first + 1);
     const std::size_t bytes = static_cast<std::size_t>(n) * length;
-    bool read = attempt([&](Fault* f) {
-      std::size_t got = 0;
-      std::uint32_t err = 0;
-      file_->readAt(recordOffset(first), in.data(), bytes, &got, &err);
-      if (got == bytes) return true;
-      *f = fileFault(rt::EG_READ, 1010, err, rt::EF_CANRETRY | rt::EF_CANDEFAULT);
-      return false;
-    });
-    if (!read) return false;
+    if (!readExact(recordOffset(first), in.data(), bytes)) return false;
     out.clear();
     std::uint32_t runStart = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
       const char* rec = in.data() + static_cast<std::size_t>(i) * length;
-      if (rec[0] == kDeletedFlag) continue;
+      if (rec[0] == dbffile::kDeletedFlag) continue;
       ++live;
       if (live == first + i) continue;  // no gap before it yet
       if (out.empty()) runStart = live;
       out.insert(out.end(), rec, rec + length);
     }
-    if (out.empty()) continue;
-    bool written = attempt([&](Fault* f) {
-      std::size_t put = 0;
-      std::uint32_t err = 0;
-      file_->writeAt(recordOffset(runStart), out.data(), out.size(), &put, &err);
-      if (put == out.size()) return true;
-      *f = fileFault(rt::EG_WRITE, 1011, shortWriteCode(err), 0);
-      return false;
-    });
-    if (!written) return false;
-    wroteAny_ = true;
+    if (!out.empty() && !writeExact(recordOffset(runStart), out.data(), out.size())) return false;
   }
   if (live != count_) {
     count_ = live;
@@ -686,13 +655,14 @@ bool DbfArea::lock(tbl::LockKind kind, std::uint32_t n) {
   if (!shared_) return true;  // exclusive use: every lock is granted at once
   std::uint32_t err = 0;
   if (kind == tbl::LockKind::File) {
-    if (!fileLocked_) fileLocked_ = file_->lockRange(kLockBase, kFileLockSpan, true, &err);
+    if (!fileLocked_) fileLocked_ = file_->lockRange(kLockBase + 1, kTableLockLength, true, &err);
     return fileLocked_;
   }
   if (kind == tbl::LockKind::RecordOnly) unlock(0);
   if (n == 0) n = recNo_;
   if (n < 1 || n > count_) return false;
-  if (lockedRecords_.count(n)) return true;
+  // The file lock covers every record.
+  if (fileLocked_ || lockedRecords_.count(n)) return true;
   if (!file_->lockRange(kLockBase + n, 1, true, &err)) return false;
   lockedRecords_.insert(n);
   return true;
@@ -702,12 +672,17 @@ bool DbfArea::unlock(std::uint32_t n) {
   if (!shared_ || !file_) return true;
   std::uint32_t err = 0;
   if (n != 0) {
-    if (lockedRecords_.erase(n)) file_->unlockRange(kLockBase + n, 1, &err);
+    // Under the file lock the record's byte stays covered by it.
+    if (lockedRecords_.erase(n) && !fileLocked_) file_->unlockRange(kLockBase + n, 1, &err);
     return true;
   }
-  for (std::uint32_t r : lockedRecords_) file_->unlockRange(kLockBase + r, 1, &err);
+  // The file lock's range holds every record byte: one release frees them all.
+  if (fileLocked_) {
+    file_->unlockRange(kLockBase + 1, kTableLockLength, &err);
+  } else {
+    for (std::uint32_t r : lockedRecords_) file_->unlockRange(kLockBase + r, 1, &err);
+  }
   lockedRecords_.clear();
-  if (fileLocked_) file_->unlockRange(kLockBase, kFileLockSpan, &err);
   fileLocked_ = false;
   return true;
 }

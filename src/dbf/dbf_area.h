@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "dbf/dbf_format.h"
+#include "dbffile/header.h"
 #include "os/env.h"
 #include "table/workarea.h"
 
@@ -89,6 +89,16 @@ class DbfArea : public tbl::WorkArea {
   Fault fileFault(std::uint16_t genCode, std::uint16_t subCode, std::uint32_t osCode,
                   std::uint16_t flags) const;
 
+  // One try at n bytes at offset: false with "Read error" (retry or
+  // default) or "Write error" (with the OS code, disk full when none) as
+  // the fault when fewer bytes came.
+  bool tryRead(std::uint64_t offset, void* buf, std::size_t n, Fault* f) const;
+  bool tryWrite(std::uint64_t offset, const void* buf, std::size_t n, Fault* f) const;
+  // The same as whole steps (attempt); a write that succeeds counts for the
+  // close's flush.
+  bool readExact(std::uint64_t offset, void* buf, std::size_t n);
+  bool writeExact(std::uint64_t offset, const void* buf, std::size_t n);
+
   // Open steps.
   bool openFile(os::Share share, os::Access access);
   bool readHeader();
@@ -114,13 +124,15 @@ class DbfArea : public tbl::WorkArea {
   // Failed after a reported read error.
   Seek seekVisible(std::int64_t from, int step);
   bool refuseReadOnly();
+  // Delete and recall: the current record's first byte.
+  bool setDeletionFlag(char flag);
   void releaseFile();
 
   DbfDriver* dbfDriver_;
   std::unique_ptr<os::File> file_;
   std::string fileName_;            // as the driver used it, for reports
-  HeaderBytes header_{};            // as read (or created), rewritten at header writes
-  HeaderInfo info_;
+  dbffile::HeaderBytes header_{};   // as read (or created), rewritten at header writes
+  dbffile::Header info_;
   std::uint32_t count_ = 0;
   std::uint32_t recNo_ = 1;
   bool bof_ = false;

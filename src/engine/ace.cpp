@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/date_format.h"
+#include "engine/engine_env.h"
 #include "engine/engine_state.h"
 
 using engine::EngineState;
@@ -299,6 +300,12 @@ uint32_t AdsCloseSQLStatement(ads_handle) { return ADS_E_NOT_SUPPORTED; }
 
 uint32_t AdsApplicationExit(void) {
   state().closeAll();
+  engine::useEnv(nullptr);
+  return ADS_OK;
+}
+
+uint32_t ZernEngineUseEnv(void* env) {
+  engine::useEnv(static_cast<os::Env*>(env));
   return ADS_OK;
 }
 

@@ -4,7 +4,7 @@
    place as ADS_FIELD(n): a pointer value below 0x10000 is read as an
    ordinal (1 for the first field).
 
-   Tables are DBF files (dbf_layout.h). Names follow Windows rules: "\" and
+   Tables are DBF files (src/dbffile). Names follow Windows rules: "\" and
    "/" both separate folders, letters match any case on disk, a name
    without extension gets ".DBF", and a name without folder is looked for in
    the AdsSetDefault folder, then the AdsSetSearchPath folders, else it is
@@ -23,6 +23,9 @@
 #define ZERN_ENGINE_ACE_H
 
 #include <stdint.h>
+
+/* The library exports these functions and nothing else. */
+#define ZERN_ACE_API __attribute__((visibility("default")))
 
 #ifdef __cplusplus
 extern "C" {
@@ -95,39 +98,39 @@ typedef uint32_t ads_handle;
    "YY" or "YYYY" with other characters between) and the epoch serve date
    fields read and written as text; exactness and decimals are kept but
    change nothing here (no comparisons; numbers follow their fields). */
-uint32_t AdsSetDateFormat(const char* format);
-uint32_t AdsSetDefault(const char* folder);
-uint32_t AdsShowDeleted(uint16_t show);
-uint32_t AdsSetEpoch(uint16_t year);
-uint32_t AdsSetExact(uint16_t exact);
-uint32_t AdsSetSearchPath(const char* path);
-uint32_t AdsSetDecimals(uint16_t decimals);
-uint32_t AdsSetServerType(uint16_t type);
+ZERN_ACE_API uint32_t AdsSetDateFormat(const char* format);
+ZERN_ACE_API uint32_t AdsSetDefault(const char* folder);
+ZERN_ACE_API uint32_t AdsShowDeleted(uint16_t show);
+ZERN_ACE_API uint32_t AdsSetEpoch(uint16_t year);
+ZERN_ACE_API uint32_t AdsSetExact(uint16_t exact);
+ZERN_ACE_API uint32_t AdsSetSearchPath(const char* path);
+ZERN_ACE_API uint32_t AdsSetDecimals(uint16_t decimals);
+ZERN_ACE_API uint32_t AdsSetServerType(uint16_t type);
 
 /* Creates (replacing a file of that name that no open holds) and opens the
    table for exclusive use. Field list: "name,type[,width[,decimals]];..."
    with the types C (width 1..65535), L, D and N (width 1..32). */
-uint32_t AdsCreateTable(ads_handle connection, const char* name, const char* alias,
+ZERN_ACE_API uint32_t AdsCreateTable(ads_handle connection, const char* name, const char* alias,
                         uint16_t tableType, uint16_t charType, uint16_t lockType,
                         uint16_t rightsCheck, uint16_t memoBlockSize,
                         const char* fields, ads_handle* table);
 /* options: ADS_EXCLUSIVE or ADS_SHARED (neither: shared), plus
    ADS_READONLY. The record count is taken from the file size. */
-uint32_t AdsOpenTable(ads_handle connection, const char* name, const char* alias,
+ZERN_ACE_API uint32_t AdsOpenTable(ads_handle connection, const char* name, const char* alias,
                       uint16_t tableType, uint16_t charType, uint16_t lockType,
                       uint16_t rightsCheck, uint32_t options, ads_handle* table);
 /* Writes the changed record and, after appends or a pack, the header. */
-uint32_t AdsCloseTable(ads_handle table);
-uint32_t AdsGetHandleType(ads_handle handle, uint16_t* type);
-uint32_t AdsGetTableAlias(ads_handle table, char* buffer, uint16_t* length);
-uint32_t AdsGetTableType(ads_handle table, uint16_t* type);
-uint32_t AdsGetRecordLength(ads_handle table, uint32_t* length);
+ZERN_ACE_API uint32_t AdsCloseTable(ads_handle table);
+ZERN_ACE_API uint32_t AdsGetHandleType(ads_handle handle, uint16_t* type);
+ZERN_ACE_API uint32_t AdsGetTableAlias(ads_handle table, char* buffer, uint16_t* length);
+ZERN_ACE_API uint32_t AdsGetTableType(ads_handle table, uint16_t* type);
+ZERN_ACE_API uint32_t AdsGetRecordLength(ads_handle table, uint32_t* length);
 
-uint32_t AdsGetNumFields(ads_handle table, uint16_t* count);
-uint32_t AdsGetFieldName(ads_handle table, uint16_t ordinal, char* buffer, uint16_t* length);
-uint32_t AdsGetFieldType(ads_handle table, const char* field, uint16_t* type);
-uint32_t AdsGetFieldLength(ads_handle table, const char* field, uint32_t* length);
-uint32_t AdsGetFieldDecimals(ads_handle table, const char* field, uint16_t* decimals);
+ZERN_ACE_API uint32_t AdsGetNumFields(ads_handle table, uint16_t* count);
+ZERN_ACE_API uint32_t AdsGetFieldName(ads_handle table, uint16_t ordinal, char* buffer, uint16_t* length);
+ZERN_ACE_API uint32_t AdsGetFieldType(ads_handle table, const char* field, uint16_t* type);
+ZERN_ACE_API uint32_t AdsGetFieldLength(ads_handle table, const char* field, uint32_t* length);
+ZERN_ACE_API uint32_t AdsGetFieldDecimals(ads_handle table, const char* field, uint16_t* decimals);
 
 /* Moves. A changed record is written before the cursor leaves it. Deleted
    records are passed over while AdsShowDeleted(0) is in force. Off the
@@ -137,52 +140,64 @@ uint32_t AdsGetFieldDecimals(ads_handle table, const char* field, uint16_t* deci
    first, with BOF. AdsGotoRecord 0 goes to the phantom record, and so
    does a go to a hidden record; beyond the count it answers
    ADS_E_INVALID_RECORD and stays. AdsIsFound answers 0 (no seeks). */
-uint32_t AdsGotoTop(ads_handle table);
-uint32_t AdsGotoBottom(ads_handle table);
-uint32_t AdsSkip(ads_handle table, int32_t count);
-uint32_t AdsGotoRecord(ads_handle table, uint32_t recNo);
-uint32_t AdsRefreshRecord(ads_handle table);
-uint32_t AdsAtBOF(ads_handle table, uint16_t* flag);
-uint32_t AdsAtEOF(ads_handle table, uint16_t* flag);
-uint32_t AdsIsFound(ads_handle table, uint16_t* flag);
-uint32_t AdsGetRecordNum(ads_handle table, uint16_t option, uint32_t* recNo);
-uint32_t AdsGetRecordCount(ads_handle table, uint16_t option, uint32_t* count);
+ZERN_ACE_API uint32_t AdsGotoTop(ads_handle table);
+ZERN_ACE_API uint32_t AdsGotoBottom(ads_handle table);
+ZERN_ACE_API uint32_t AdsSkip(ads_handle table, int32_t count);
+ZERN_ACE_API uint32_t AdsGotoRecord(ads_handle table, uint32_t recNo);
+ZERN_ACE_API uint32_t AdsRefreshRecord(ads_handle table);
+ZERN_ACE_API uint32_t AdsAtBOF(ads_handle table, uint16_t* flag);
+ZERN_ACE_API uint32_t AdsAtEOF(ads_handle table, uint16_t* flag);
+ZERN_ACE_API uint32_t AdsIsFound(ads_handle table, uint16_t* flag);
+ZERN_ACE_API uint32_t AdsGetRecordNum(ads_handle table, uint16_t option, uint32_t* recNo);
+ZERN_ACE_API uint32_t AdsGetRecordCount(ads_handle table, uint16_t option, uint32_t* count);
 
 /* The new blank record becomes current. On a shared table it is written at
    once and locked for this table. Writes to a shared table need the record
    or the table locked (ADS_E_RECORD_NOT_LOCKED). */
-uint32_t AdsAppendRecord(ads_handle table);
+ZERN_ACE_API uint32_t AdsAppendRecord(ads_handle table);
 /* Values as text: C cut to the width or padded with blanks; L "T" or "F";
    D in the date format; N rounded to the decimals and right-aligned
    (ADS_E_DATA_TOO_LONG when it needs more than the width). The raw calls
    take and give the field's bytes (padded with blanks when shorter). */
-uint32_t AdsSetString(ads_handle table, const char* field, const char* text, uint32_t length);
-uint32_t AdsGetField(ads_handle table, const char* field, char* buffer, uint32_t* length,
+ZERN_ACE_API uint32_t AdsSetString(ads_handle table, const char* field, const char* text, uint32_t length);
+ZERN_ACE_API uint32_t AdsGetField(ads_handle table, const char* field, char* buffer, uint32_t* length,
                      uint16_t option);
-uint32_t AdsSetFieldRaw(ads_handle table, const char* field, const char* data, uint32_t length);
-uint32_t AdsGetFieldRaw(ads_handle table, const char* field, char* buffer, uint32_t* length);
-uint32_t AdsDeleteRecord(ads_handle table);
-uint32_t AdsIsRecordDeleted(ads_handle table, uint16_t* deleted);
-uint32_t AdsRecallRecord(ads_handle table);
+ZERN_ACE_API uint32_t AdsSetFieldRaw(ads_handle table, const char* field, const char* data, uint32_t length);
+ZERN_ACE_API uint32_t AdsGetFieldRaw(ads_handle table, const char* field, char* buffer, uint32_t* length);
+ZERN_ACE_API uint32_t AdsDeleteRecord(ads_handle table);
+ZERN_ACE_API uint32_t AdsIsRecordDeleted(ads_handle table, uint16_t* deleted);
+ZERN_ACE_API uint32_t AdsRecallRecord(ads_handle table);
 /* Removes the deleted records; needs exclusive use. Ends at the top. */
-uint32_t AdsPackTable(ads_handle table);
+ZERN_ACE_API uint32_t AdsPackTable(ads_handle table);
 
 /* Locks between opens of a shared table (record 0: the current one); on an
    exclusive table every lock is granted. Unlocks of what is not locked
    answer ADS_E_NOT_LOCKED; AdsUnlockTable releases every lock. */
-uint32_t AdsLockRecord(ads_handle table, uint32_t recNo);
-uint32_t AdsUnlockRecord(ads_handle table, uint32_t recNo);
-uint32_t AdsLockTable(ads_handle table);
-uint32_t AdsUnlockTable(ads_handle table);
-uint32_t AdsIsRecordLocked(ads_handle table, uint32_t recNo, uint16_t* locked);
+ZERN_ACE_API uint32_t AdsLockRecord(ads_handle table, uint32_t recNo);
+ZERN_ACE_API uint32_t AdsUnlockRecord(ads_handle table, uint32_t recNo);
+ZERN_ACE_API uint32_t AdsLockTable(ads_handle table);
+ZERN_ACE_API uint32_t AdsUnlockTable(ads_handle table);
+ZERN_ACE_API uint32_t AdsIsRecordLocked(ads_handle table, uint32_t recNo, uint16_t* locked);
 
-uint32_t AdsCreateSQLStatement(ads_handle connection, ads_handle* statement);
-uint32_t AdsStmtSetTableType(ads_handle statement, uint16_t tableType);
-uint32_t AdsExecuteSQLDirect(ads_handle statement, const char* sql, ads_handle* cursor);
-uint32_t AdsCloseSQLStatement(ads_handle statement);
+ZERN_ACE_API uint32_t AdsCreateSQLStatement(ads_handle connection, ads_handle* statement);
+ZERN_ACE_API uint32_t AdsStmtSetTableType(ads_handle statement, uint16_t tableType);
+ZERN_ACE_API uint32_t AdsExecuteSQLDirect(ads_handle statement, const char* sql, ads_handle* cursor);
+ZERN_ACE_API uint32_t AdsCloseSQLStatement(ads_handle statement);
 
-/* Closes every open table. */
-uint32_t AdsApplicationExit(void);
+/* Closes every open table, and the engine goes back to its own Env. */
+ZERN_ACE_API uint32_t AdsApplicationExit(void);
+
+/* The operating-system layer the engine reaches files and the clock
+   through. env is an os::Env* of the host (src/os/env.h), passed as an
+   opaque pointer, or NULL for the engine's own (the real one, the start
+   value). The engine uses the host's Env until the next call or
+   AdsApplicationExit, so the host keeps it alive that long; a table keeps
+   the file it opened through it. The engine driver hands over the
+   program's Env in force when it registers and before each create and
+   open, so that a fault-injecting Env a test puts under the program
+   reaches the engine's files as well; tests of the engine alone hand one
+   over themselves. */
+ZERN_ACE_API uint32_t ZernEngineUseEnv(void* env);
 
 #ifdef __cplusplus
 }

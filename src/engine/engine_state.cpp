@@ -3,6 +3,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/engine_env.h"
 #include "engine/field_list.h"
 #include "os/locate.h"
 
@@ -53,7 +54,7 @@ EngineState& EngineState::instance() {
 
 std::string EngineState::locate(const char* name) const {
   return os::locateTableFile(name, ".DBF", true, settings.defaultFolder, settings.searchPath,
-                             os::Env::current());
+                             env());
 }
 
 ads_handle EngineState::adopt(std::unique_ptr<Table> table) {
@@ -74,23 +75,19 @@ std::uint32_t EngineState::create(const char* name, const char* alias, std::uint
   Layout layout;
   if (std::uint32_t rc = parseFieldList(fields, &layout)) return rc;
 
-  os::Env* env = os::Env::current();
   std::uint32_t err = 0;
   // A file that any open holds (in this process or another) is not replaced.
-  std::unique_ptr<os::File> file = env->createFile(locate(name), &err);
+  std::unique_ptr<os::File> file = env()->createFile(locate(name), &err);
   if (!file) return err == os::ERR_SHARING_VIOLATION ? ADS_E_IN_USE : ADS_E_CREATE;
 
-  os::Env::LocalTime now = env->localTime();
-  std::uint8_t header[kHeaderSize];
-  encodeHeader(layout, 0, HeaderDate{now.year, now.month, now.day}, header);
-  std::vector<std::uint8_t> descriptors = encodeDescriptors(layout);
+  const os::Env::LocalTime now = env()->localTime();
+  const std::vector<std::uint8_t> image = newTableImage(&layout, {now.year, now.month, now.day});
   std::size_t put = 0;
-  if (!file->writeAt(0, header, sizeof header, &put, &err) || put != sizeof header ||
-      !file->writeAt(kHeaderSize, descriptors.data(), descriptors.size(), &put, &err) ||
-      put != descriptors.size() || !file->sync(&err))
+  if (!file->writeAt(0, image.data(), image.size(), &put, &err) || put != image.size() ||
+      !file->sync(&err))
     return ADS_E_WRITE;
 
-  std::uint64_t size = kHeaderSize + descriptors.size();
+  const std::uint64_t size = image.size();
   auto table = std::make_unique<Table>(std::move(file), std::move(layout), size, Table::Mode{},
                                        tableType, alias ? alias : defaultAlias(name), settings);
   table->gotoTop();
@@ -109,21 +106,22 @@ std::uint32_t EngineState::open(const char* name, const char* alias, std::uint16
   mode.exclusive = (options & ADS_EXCLUSIVE) != 0;  // neither 1 nor 4: shared
   mode.readOnly = (options & ADS_READONLY) != 0;
 
-  os::Env* env = os::Env::current();
-  std::string found = env->findFile(locate(name));
+  std::string found = env()->findFile(locate(name));
   if (found.empty()) return ADS_E_NO_SUCH_FILE;
   std::uint32_t err = 0;
   std::unique_ptr<os::File> file =
-      env->openFile(found, mode.readOnly ? os::Access::ReadOnly : os::Access::ReadWrite,
+      env()->openFile(found, mode.readOnly ? os::Access::ReadOnly : os::Access::ReadWrite,
                     mode.exclusive ? os::Share::Exclusive : os::Share::Shared, &err);
   if (!file) return openFailure(err);
 
   Layout layout;
-  std::vector<std::uint8_t> header(kHeaderSize);
+  std::vector<std::uint8_t> header(dbffile::kHeaderSize);
   if (std::uint32_t rc = readExact(*file, 0, &header)) return rc;
   if (std::uint32_t rc = decodeHeader(header.data(), header.size(), &layout)) return rc;
-  std::vector<std::uint8_t> descriptors(layout.headerLength - kHeaderSize);
-  if (std::uint32_t rc = readExact(*file, kHeaderSize, &descriptors)) return rc;
+  // The whole descriptor area up to the records: a file cut inside it is
+  // no table.
+  std::vector<std::uint8_t> descriptors(layout.headerLength - dbffile::kHeaderSize);
+  if (std::uint32_t rc = readExact(*file, dbffile::kHeaderSize, &descriptors)) return rc;
   if (std::uint32_t rc = decodeDescriptors(descriptors.data(), descriptors.size(), &layout))
     return rc;
   std::uint64_t size = 0;

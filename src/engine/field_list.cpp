@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "engine/ace.h"
+#include "engine/blanks.h"
 
 namespace engine {
 
 namespace {
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 bool sameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -38,7 +33,7 @@ bool parseCount(std::string_view s, std::uint32_t* out) {
 
 // Field names: a letter or "_", then letters, digits and "_".
 bool parseName(std::string_view s, std::string* out) {
-  if (s.empty() || s.size() > kMaxNameLength) return false;
+  if (s.empty() || s.size() > dbffile::kStoredNameLength) return false;
   out->clear();
   for (std::size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -72,7 +67,7 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
 std::uint32_t parsePiece(std::string_view piece, Field* f) {
   std::vector<std::string_view> items = split(piece, ',');
   if (items.size() < 2 || items.size() > 4) return ADS_E_FIELD_DEF;
-  for (std::string_view& item : items) item = trim(item);
+  for (std::string_view& item : items) item = trimBlanks(item);
   if (!parseName(items[0], &f->name)) return ADS_E_FIELD_DEF;
   f->type = typeLetter(items[1]);
   if (f->type == 0) return ADS_E_FIELD_TYPE;
@@ -97,7 +92,7 @@ std::uint32_t parseFieldList(std::string_view text, Layout* layout) {
   layout->fields.clear();
   std::vector<std::string_view> pieces = split(text, ';');
   // A trailing ";" leaves one empty piece, which ends the list.
-  if (pieces.size() > 1 && trim(pieces.back()).empty()) pieces.pop_back();
+  if (pieces.size() > 1 && trimBlanks(pieces.back()).empty()) pieces.pop_back();
   std::uint64_t recordLength = 1;
   for (std::string_view piece : pieces) {
     Field f;
@@ -105,7 +100,7 @@ std::uint32_t parseFieldList(std::string_view text, Layout* layout) {
     for (const Field& other : layout->fields)
       if (other.name == f.name) return ADS_E_FIELD_DEF;
     recordLength += f.width;
-    if (recordLength > kMaxRecordLength || layout->fields.size() >= kMaxFields)
+    if (recordLength > dbffile::kMaxRecordLength || layout->fields.size() >= dbffile::kMaxFields)
       return ADS_E_FIELD_DEF;
     layout->fields.push_back(f);
   }

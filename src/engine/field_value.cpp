@@ -3,16 +3,11 @@
 #include <cstring>
 
 #include "engine/ace.h"
+#include "engine/blanks.h"
 
 namespace engine {
 
 namespace {
-
-std::string_view trimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 // The number in text, rounded to `decimals` places, as "[-]digits[.digits]";
 // false when text is no decimal number.

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dbffile/lock_ranges.h"
 #include "engine/ace.h"
+#include "engine/engine_env.h"
 #include "engine/field_value.h"
-#include "engine/lock_ranges.h"
 
 namespace engine {
+
+using dbffile::kLockBase;
 
 Table::Table(std::unique_ptr<os::File> file, Layout layout, std::uint64_t fileSize, Mode mode,
              std::uint16_t tableType, std::string alias, const Settings& settings)
@@ -337,15 +340,14 @@ std::uint32_t Table::writeHeader(std::uint32_t count) {
   std::uint32_t err = 0;
   std::uint32_t markRc = ADS_OK;
   if (file_->size(&size, &err) && size > end) {
-    const std::uint8_t mark = kEndOfFile;
+    const std::uint8_t mark = dbffile::kEofMark;
     markRc = writeBytes(end, &mark, 1);
     const std::uint64_t cut = markRc == ADS_OK ? end + 1 : end;
     if (size > cut && !file_->truncate(cut, &err)) return ADS_E_WRITE;
   }
-  os::Env::LocalTime now = os::Env::current()->localTime();
-  std::uint8_t header[kHeaderSize];
-  encodeHeader(layout_, count, HeaderDate{now.year, now.month, now.day}, header);
-  if (std::uint32_t rc = writeBytes(0, header, sizeof header)) return rc;
+  const os::Env::LocalTime now = env()->localTime();
+  const dbffile::HeaderBytes header = headerBytes(layout_, count, {now.year, now.month, now.day});
+  if (std::uint32_t rc = writeBytes(0, header.data(), header.size())) return rc;
   return markRc;
 }
 

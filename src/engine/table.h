@@ -103,7 +103,8 @@ class Table {
   void dropUnwrittenRecord();
   std::uint32_t checkWritable() const;
   bool holdsLock(std::uint32_t recNo) const;
-  // Takes or releases a lock range of lock_ranges.h at the operating system.
+  // Takes or releases a lock range (dbffile/lock_ranges.h) at the
+  // operating system.
   bool lockRange(std::uint64_t offset, std::uint64_t length);
   void unlockRange(std::uint64_t offset, std::uint64_t length);
   std::uint32_t resolveRecord(std::uint32_t* recNo);

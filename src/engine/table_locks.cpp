@@ -1,14 +1,18 @@
-// Locks of a shared table, as byte-range locks of its file
-// (lock_ranges.h). A table opened exclusively needs none: no other open can
-// reach its records, so every lock is granted without touching the file.
+// Locks of a shared table, as byte-range locks of its file where
+// dbffile/lock_ranges.h places them. A table opened exclusively needs none:
+// no other open can reach its records, so every lock is granted without
+// touching the file.
 #include <chrono>
 #include <thread>
 
+#include "dbffile/lock_ranges.h"
 #include "engine/ace.h"
-#include "engine/lock_ranges.h"
 #include "engine/table.h"
 
 namespace engine {
+
+using dbffile::kLockBase;
+using dbffile::kTableLockLength;
 
 namespace {
 

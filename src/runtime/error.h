@@ -59,6 +59,38 @@ enum ErrorFlag : std::uint16_t {
   EF_CANRETRY = 1,
   EF_CANSUBSTITUTE = 2,
   EF_CANDEFAULT = 4,
+  // The pair a failed file step offers: try it again, or let it fail.
+  EF_RETRY_OR_DEFAULT = EF_CANRETRY | EF_CANDEFAULT,
+};
+
+// Subcodes: what exactly failed, within the subsystem that raised it. The
+// same number means different things in different subsystems.
+enum SubCode : std::uint16_t {
+  // A table driver's own (its subsystem), mapped by genCodeForSubcode.
+  SUB_OPEN = 1001,
+  SUB_CREATE = 1004,
+  SUB_READ = 1010,
+  SUB_WRITE = 1011,
+  SUB_CORRUPTION = 1012,
+  SUB_DATATYPE = 1020,
+  SUB_DATAWIDTH = 1021,
+  SUB_UNLOCKED = 1022,
+  SUB_SHARED = 1023,
+  SUB_APPENDLOCK = 1024,
+  SUB_READONLY = 1025,
+  SUB_LOCK = 1038,
+  // The table commands' ("DBCMD").
+  SUB_CMD_BADARGUMENT = 1003,   // a required argument of the wrong kind
+  SUB_CMD_USENOFILE = 1005,     // DBUSEAREA without a file name
+  SUB_CMD_BADALIAS = 1010,      // an alias that breaks the alias rule
+  SUB_CMD_DUPALIAS = 1011,      // an alias bound to another work area
+  SUB_CMD_BADSTRUCTURE = 1014,  // DBCREATE without a file name or with a bad structure
+  SUB_CMD_BADDRIVER = 1015,     // a driver name that is not registered
+  SUB_CMD_NOTABLE = 2001,       // "Workarea not in use"
+  // The base system's ("BASE").
+  SUB_BASE_NOFUNC = 1001,   // a routine that does not exist
+  SUB_BASE_NOALIAS = 1002,  // an alias that names no work area
+  SUB_BASE_NOVAR = 1003,    // a variable or field that does not exist
 };
 
 enum Severity : std::uint16_t { ES_WHOCARES = 0, ES_WARNING = 1, ES_ERROR = 2, ES_CATASTROPHIC = 3 };
@@ -99,9 +131,10 @@ ErrorRecord newError(std::uint16_t genCode, std::uint16_t subCode,
 // English text of a generic code ("" for unknown or unused codes).
 const char* genCodeText(std::uint16_t genCode);
 
-// Generic code for a driver subcode reported alone
+// Generic code for a driver subcode reported alone: SUB_OPEN -> EG_OPEN,
+// SUB_CREATE -> EG_CREATE, and so on for each SUB_ name of a driver above
 // (1001->21, 1004->20, 1010->23, 1011->24, 1012->32, 1020->33, 1021->34,
-//  1022->38, 1023->37, 1024->40, 1025->39, 1038->41, other->30).
+//  1022->38, 1023->37, 1024->40, 1025->39, 1038->41), any other -> 30.
 std::uint16_t genCodeForSubcode(std::uint16_t subCode);
 
 // Windows error code for a failed file operation as the record carries it:

@@ -86,18 +86,18 @@ ErrorRecord newError(std::uint16_t genCode, std::uint16_t subCode,
 
 std::uint16_t genCodeForSubcode(std::uint16_t subCode) {
   switch (subCode) {
-    case 1001: return EG_OPEN;
-    case 1004: return EG_CREATE;
-    case 1010: return EG_READ;
-    case 1011: return EG_WRITE;
-    case 1012: return EG_CORRUPTION;
-    case 1020: return EG_DATATYPE;
-    case 1021: return EG_DATAWIDTH;
-    case 1022: return EG_UNLOCKED;
-    case 1023: return EG_SHARED;
-    case 1024: return EG_APPENDLOCK;
-    case 1025: return EG_READONLY;
-    case 1038: return EG_LOCK;
+    case SUB_OPEN: return EG_OPEN;
+    case SUB_CREATE: return EG_CREATE;
+    case SUB_READ: return EG_READ;
+    case SUB_WRITE: return EG_WRITE;
+    case SUB_CORRUPTION: return EG_CORRUPTION;
+    case SUB_DATATYPE: return EG_DATATYPE;
+    case SUB_DATAWIDTH: return EG_DATAWIDTH;
+    case SUB_UNLOCKED: return EG_UNLOCKED;
+    case SUB_SHARED: return EG_SHARED;
+    case SUB_APPENDLOCK: return EG_APPENDLOCK;
+    case SUB_READONLY: return EG_READONLY;
+    case SUB_LOCK: return EG_LOCK;
     default: return EG_UNSUPPORTED;
   }
 }

@@ -37,7 +37,8 @@ AliasHolder findAlias(const std::string& alias, bool needOpenTable, LazyErrors& 
     const AliasHolder holder = holderOfAlias(alias);
     if (holder.number != 0 && (holder.openArea || !needOpenTable)) return holder;
     std::optional<rt::ErrorRecord>& error = errorsOf(errors).alias;
-    if (!error) error = rt::newError(rt::EG_NOALIAS, 1002, "BASE", alias, rt::EF_CANRETRY);
+    if (!error)
+      error = rt::newError(rt::EG_NOALIAS, rt::SUB_BASE_NOALIAS, "BASE", alias, rt::EF_CANRETRY);
     if (rt::raise(*error) != rt::Answer::Retry) return {};
   }
 }
@@ -46,7 +47,8 @@ AliasHolder findAlias(const std::string& alias, bool needOpenTable, LazyErrors& 
 // asks for a retry.
 bool retryField(const std::string& field, LazyErrors& errors) {
   std::optional<rt::ErrorRecord>& error = errorsOf(errors).field;
-  if (!error) error = rt::newError(rt::EG_NOVAR, 1003, "BASE", field, rt::EF_CANRETRY);
+  if (!error)
+    error = rt::newError(rt::EG_NOVAR, rt::SUB_BASE_NOVAR, "BASE", field, rt::EF_CANRETRY);
   return rt::raise(*error) == rt::Answer::Retry;
 }
 

@@ -12,7 +12,7 @@ rt::Answer raiseCommandError(std::uint16_t genCode, std::uint16_t subCode,
 
 WorkArea* areaInUse(const char* routine) {
   if (WorkArea* area = currentArea()) return area;
-  raiseCommandError(rt::EG_NOTABLE, kSubNoTable, routine, rt::EF_CANDEFAULT);
+  raiseCommandError(rt::EG_NOTABLE, rt::SUB_CMD_NOTABLE, routine, rt::EF_CANDEFAULT);
   return nullptr;
 }
 

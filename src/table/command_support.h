@@ -10,15 +10,6 @@
 
 namespace tbl {
 
-// DBCMD subcodes of the commands' own errors.
-enum CommandSubcode : std::uint16_t {
-  kSubBadArgument = 1003,   // a required argument of the wrong kind
-  kSubUseNoFile = 1005,     // DBUSEAREA without a file name
-  kSubBadStructure = 1014,  // DBCREATE without a file name or with a bad structure
-  kSubBadDriver = 1015,     // a driver name that is not registered
-  kSubNoTable = 2001,       // "Workarea not in use"
-};
-
 // Raises a table-command error: subsystem "DBCMD", severity error.
 rt::Answer raiseCommandError(std::uint16_t genCode, std::uint16_t subCode,
                              const std::string& operation, std::uint16_t flags = 0);

@@ -14,7 +14,7 @@ namespace {
 Driver* namedDriver(const rt::Args& args, std::size_t i, const char* routine) {
   const std::string name = givenText(args, i);
   Driver* driver = findDriver(name.empty() ? defaultDriver() : name);
-  if (!driver) raiseCommandError(rt::EG_ARG, kSubBadDriver, routine);
+  if (!driver) raiseCommandError(rt::EG_ARG, rt::SUB_CMD_BADDRIVER, routine);
   return driver;
 }
 
@@ -52,7 +52,7 @@ WorkArea* newAreaIn(std::uint16_t number, Driver* driver) {
 rt::Value RDDREGISTER(const rt::Args& args) {
   const std::string name = givenText(args, 0);
   if (name.empty() || registerDriver(name) == RegisterResult::Failed) {
-    raiseCommandError(rt::EG_ARG, kSubBadDriver, "RDDREGISTER");
+    raiseCommandError(rt::EG_ARG, rt::SUB_CMD_BADDRIVER, "RDDREGISTER");
   }
   return {};
 }
@@ -66,7 +66,7 @@ rt::Value RDDSETDEFAULT(const rt::Args& args) {
     if (findDriver(name)) {
       setDefaultDriver(name);
     } else {
-      raiseCommandError(rt::EG_ARG, kSubBadDriver, "RDDSETDEFAULT");
+      raiseCommandError(rt::EG_ARG, rt::SUB_CMD_BADDRIVER, "RDDSETDEFAULT");
     }
   }
   return old;
@@ -80,7 +80,7 @@ rt::Value DBCREATE(const rt::Args& args) {
   const std::string file = givenText(args, 0);
   std::vector<FieldRow> rows;
   if (file.empty() || !readStructure(rt::arg(args, 1), &rows)) {
-    raiseCommandError(rt::EG_ARG, kSubBadStructure, "DBCREATE");
+    raiseCommandError(rt::EG_ARG, rt::SUB_CMD_BADSTRUCTURE, "DBCREATE");
     return false;
   }
   Driver* driver = namedDriver(args, 2, "DBCREATE");
@@ -121,7 +121,7 @@ rt::Value DBUSEAREA(const rt::Args& args) {
   setNetErr(false);
   const std::string file = givenText(args, 2);
   if (file.empty()) {
-    raiseCommandError(rt::EG_ARG, kSubUseNoFile, "DBUSEAREA");
+    raiseCommandError(rt::EG_ARG, rt::SUB_CMD_USENOFILE, "DBUSEAREA");
     return false;
   }
   Driver* driver = namedDriver(args, 1, "DBUSEAREA");

@@ -55,7 +55,7 @@ rt::Value DBGOTO(const rt::Args& args) {
   if (!area) return {};
   const long recNo = wholeArg(args, 0, -1);
   if (recNo < 0) {
-    raiseCommandError(rt::EG_ARG, kSubBadArgument, "DBGOTO");
+    raiseCommandError(rt::EG_ARG, rt::SUB_CMD_BADARGUMENT, "DBGOTO");
     return {};
   }
   area->goTo(static_cast<std::uint32_t>(recNo));

@@ -53,9 +53,9 @@ bool WorkArea::bindAlias(const std::string& alias) {
     rt::raise(e);
     return false;
   };
-  if (!isValidAlias(alias)) return refuse(rt::EG_BADALIAS, 1010);
+  if (!isValidAlias(alias)) return refuse(rt::EG_BADALIAS, rt::SUB_CMD_BADALIAS);
   const std::uint16_t holder = areaOfAlias(alias);
-  if (holder != 0 && holder != number_) return refuse(rt::EG_DUPALIAS, 1011);
+  if (holder != 0 && holder != number_) return refuse(rt::EG_DUPALIAS, rt::SUB_CMD_DUPALIAS);
   alias_ = normalizedAlias(alias);
   return true;
 }

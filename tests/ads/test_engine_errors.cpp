@@ -3,6 +3,8 @@
 // record must carry; the failures that raise nothing; the open's retries.
 #include "test_ads_fixture.h"
 
+#include "os/env.h"
+
 namespace adstest {
 namespace {
 
@@ -42,14 +44,17 @@ struct ErrorCase {
   bool succeeds;          // the operation's result after a default/break answer
 };
 
+// The OS code of an error that another user's hold on the file caused.
+constexpr std::uint16_t kSharing = os::ERR_SHARING_VIOLATION;
+
 const ErrorCase kErrorCases[] = {
-    {"open", "AdsOpenTable", 1001, 21, 1001, 32, rt::EF_CANRETRY | rt::EF_CANDEFAULT, false},
-    {"open", "AdsOpenTable", 7008, 21, 7008, 32, rt::EF_CANRETRY | rt::EF_CANDEFAULT, false},
-    {"open", "AdsOpenTable", 5019, 21, 5019, 0, rt::EF_CANRETRY | rt::EF_CANDEFAULT, false},
+    {"open", "AdsOpenTable", 1001, 21, 1001, kSharing, rt::EF_RETRY_OR_DEFAULT, false},
+    {"open", "AdsOpenTable", 7008, 21, 7008, kSharing, rt::EF_RETRY_OR_DEFAULT, false},
+    {"open", "AdsOpenTable", 5019, 21, 5019, 0, rt::EF_RETRY_OR_DEFAULT, false},
     {"append", "AdsAppendRecord", 5072, 39, 1025, 0, 0, false},
     {"append", "AdsAppendRecord", 5035, 40, 5035, 0, rt::EF_CANDEFAULT, false},
-    {"append", "AdsAppendRecord", 1001, 40, 1001, 32, rt::EF_CANDEFAULT, false},
-    {"append", "AdsAppendRecord", 7008, 40, 7008, 32, rt::EF_CANDEFAULT, false},
+    {"append", "AdsAppendRecord", 1001, 40, 1001, kSharing, rt::EF_CANDEFAULT, false},
+    {"append", "AdsAppendRecord", 7008, 40, 7008, kSharing, rt::EF_CANDEFAULT, false},
     {"store", "AdsSetString", 5035, 38, 1022, 0, 0, false},
     {"store", "AdsSetString", 5062, 38, 1022, 0, 0, false},
     {"store", "AdsSetString", 5072, 39, 1025, 0, 0, false},

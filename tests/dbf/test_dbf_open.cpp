@@ -82,7 +82,7 @@ class DbfOpen : public DbfTest {
   }
 };
 
-constexpr std::uint16_t kRetryDefault = rt::EF_CANRETRY | rt::EF_CANDEFAULT;
+constexpr std::uint16_t kRetryDefault = rt::EF_RETRY_OR_DEFAULT;
 
 TEST_F(DbfOpen, CountComesFromTheSizeNotTheHeader) {
   makeTable(3);
@@ -181,6 +181,7 @@ TEST_F(DbfOpen, BrokenStructuresAreCorruption) {
       {"header length beyond the file", [](Bytes* b) { (*b)[8] = 0xFF; (*b)[9] = 0xFF; },
        kRetryDefault},
       {"header length below 32", [](Bytes* b) { (*b)[8] = 16; (*b)[9] = 0; }, kRetryDefault},
+      {"header length with no room for a field", [](Bytes* b) { (*b)[8] = 63; }, kRetryDefault},
       {"file shorter than its header", [](Bytes* b) { b->resize(97); }, kRetryDefault},
       {"record length other than the fields make", [](Bytes* b) { (*b)[10] = 40; },
        rt::EF_CANDEFAULT},

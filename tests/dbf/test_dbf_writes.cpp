@@ -34,7 +34,7 @@ TEST_F(DbfWrites, CreateThatTheSystemRefusesIsACreateError) {
   retries = {true};
   EXPECT_FALSE(createTeste1());
   ASSERT_EQ(errors.size(), 2u) << "one retry, then default";
-  expectError(0, rt::EG_CREATE, 1004, rt::EF_CANRETRY | rt::EF_CANDEFAULT, os::ERR_ACCESS_DENIED);
+  expectError(0, rt::EG_CREATE, 1004, rt::EF_RETRY_OR_DEFAULT, os::ERR_ACCESS_DENIED);
   EXPECT_EQ(errors[0].fileName, "TESTE1.DBF");
   EXPECT_EQ(errors[1].tries, 1);
   EXPECT_FALSE(std::filesystem::exists(path("TESTE1.DBF")));

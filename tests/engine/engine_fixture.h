@@ -16,6 +16,15 @@
 #include "engine/ace.h"
 #include "support/in_temp_folder.h"
 
+// Puts an Env (an os::Env*) under the engine for the life of the object.
+class EngineEnv {
+ public:
+  explicit EngineEnv(void* env) { ZernEngineUseEnv(env); }
+  ~EngineEnv() { ZernEngineUseEnv(nullptr); }
+  EngineEnv(const EngineEnv&) = delete;
+  EngineEnv& operator=(const EngineEnv&) = delete;
+};
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {

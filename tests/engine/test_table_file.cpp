@@ -10,9 +10,11 @@ using TableFileTest = EngineTest;
 TEST_F(TableFileTest, CreateWritesTheDbfHeaderAndDescriptors) {
   os::FaultEnv fixedClock(os::Env::real());
   fixedClock.setLocalTime({2021, 3, 9, 12, 0, 0});
-  os::Env* old = os::Env::setCurrent(&fixedClock);
-  ads_handle h = create("TESTE2.DBF", "CODIGO,C,3,0;DESCRICAO,C,30,0;");
-  os::Env::setCurrent(old);
+  ads_handle h = 0;
+  {
+    EngineEnv under(&fixedClock);
+    h = create("TESTE2.DBF", "CODIGO,C,3,0;DESCRICAO,C,30,0;");
+  }
   const unsigned char expected[99] = {
       0x03, 121, 3, 9, 0, 0, 0, 0, 0x62, 0, 0x22, 0, 0, 0, 0, 0,  //
       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  //
@@ -160,15 +162,67 @@ TEST_F(TableFileTest, FilesThatAreNoTableAreRefused) {
     ads_handle h = 0;
     EXPECT_EQ(open(name, ADS_EXCLUSIVE, &h), ADS_E_CORRUPT) << name;
   }
-  // A table with a memo field: known, but not handled by this engine.
-  ads_handle h = create("M.DBF", "K,C,2;");
+}
+
+// A one-field table "K,C,2" (header length 66, record length 3) with its
+// descriptor or header patched: what a well-formed file holds that the
+// engine does not serve is a field-type refusal; a file whose structure
+// does not hold together is corrupt, as for every reader of the format.
+TEST_F(TableFileTest, PatchedStructuresAreRefusedOrServed) {
+  struct Case {
+    const char* what;
+    char type;
+    unsigned char width, decimals;
+    unsigned char recordLengthWord;  // header bytes 10-11, low byte
+    std::uint32_t rc;
+  };
+  const Case cases[] = {
+      {"as made", 'C', 2, 0, 3, ADS_OK},
+      {"record-length word 0: repaired", 'C', 2, 0, 0, ADS_OK},
+      {"record-length word longer than the fields", 'C', 2, 0, 4, ADS_E_CORRUPT},
+      {"memo field", 'M', 10, 0, 11, ADS_E_FIELD_TYPE},
+      {"numeric wider than 32", 'N', 40, 0, 41, ADS_E_FIELD_TYPE},
+      {"numeric with more decimals than it serves", 'N', 20, 16, 21, ADS_E_FIELD_TYPE},
+      {"short date", 'D', 4, 0, 5, ADS_E_FIELD_TYPE},
+      {"memo field of a width no memo has", 'M', 7, 0, 8, ADS_E_CORRUPT},
+      {"unknown type letter", 'X', 2, 0, 3, ADS_E_CORRUPT},
+  };
+  ASSERT_EQ(AdsCloseTable(create("P.DBF", "K,C,2;")), ADS_OK);
+  const std::vector<unsigned char> made = fileBytes("P.DBF");
+  for (const Case& c : cases) {
+    std::vector<unsigned char> bytes = made;
+    bytes[32 + 11] = static_cast<unsigned char>(c.type);
+    bytes[32 + 16] = c.width;
+    bytes[32 + 17] = c.decimals;
+    bytes[10] = c.recordLengthWord;
+    std::ofstream("P.DBF", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ads_handle h = 0;
+    EXPECT_EQ(open("P.DBF", ADS_EXCLUSIVE, &h), c.rc) << c.what;
+    if (c.rc != ADS_OK) continue;
+    // A header write stores the record length the fields make.
+    ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
+    ASSERT_EQ(AdsCloseTable(h), ADS_OK);
+    EXPECT_EQ(fileBytes("P.DBF")[10], 3) << c.what;
+  }
+}
+
+TEST_F(TableFileTest, HeaderWriteKeepsTheVersionAndReservedBytesAsRead) {
+  ASSERT_EQ(AdsCloseTable(create("V.DBF", "K,C,2;")), ADS_OK);
+  std::vector<unsigned char> bytes = fileBytes("V.DBF");
+  bytes[0] = 0x83;   // another kind's version mark
+  bytes[28] = 0x07;  // structural index and two other flag bits
+  bytes[29] = 0x57;  // code-page mark
+  std::ofstream("V.DBF", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  ads_handle h = openOk("V");
+  ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
   ASSERT_EQ(AdsCloseTable(h), ADS_OK);
-  std::vector<unsigned char> bytes = fileBytes("M.DBF");
-  bytes[32 + 11] = 'M';
-  bytes[32 + 16] = 10;
-  std::ofstream("M.DBF", std::ios::binary).write(reinterpret_cast<char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
-  EXPECT_EQ(open("M.DBF", ADS_EXCLUSIVE, &h), ADS_E_FIELD_TYPE);
+  bytes = fileBytes("V.DBF");
+  EXPECT_EQ(bytes[0], 0x83);
+  EXPECT_EQ(bytes[4], 1);
+  EXPECT_EQ(bytes[28], 0x06);  // the engine keeps no index: bit 0 cleared
+  EXPECT_EQ(bytes[29], 0x57);
 }
 
 TEST_F(TableFileTest, AWriteThatFailsKeepsTheRecordAndThePosition) {
@@ -176,17 +230,19 @@ TEST_F(TableFileTest, AWriteThatFailsKeepsTheRecordAndThePosition) {
   ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
   ASSERT_EQ(set(h, "K", "ab"), ADS_OK);
   os::FaultEnv full(os::Env::real());
-  os::Env* old = os::Env::setCurrent(&full);
-  ads_handle g = create("FULL.DBF", "K,C,2;");  // a file written through the faulty env
-  full.setWriteBudget(0);
-  ASSERT_EQ(AdsAppendRecord(g), ADS_OK);
-  ASSERT_EQ(set(g, "K", "cd"), ADS_OK);
-  EXPECT_EQ(AdsGotoTop(g), ADS_E_WRITE);
-  EXPECT_EQ(recNo(g), 1u);
-  EXPECT_EQ(get(g, "K"), "cd");
-  full.setWriteBudget(-1);
-  EXPECT_EQ(AdsGotoTop(g), ADS_OK);
-  os::Env::setCurrent(old);
+  ads_handle g = 0;
+  {
+    EngineEnv under(&full);
+    g = create("FULL.DBF", "K,C,2;");  // a file written through the faulty env
+    full.setWriteBudget(0);
+    ASSERT_EQ(AdsAppendRecord(g), ADS_OK);
+    ASSERT_EQ(set(g, "K", "cd"), ADS_OK);
+    EXPECT_EQ(AdsGotoTop(g), ADS_E_WRITE);
+    EXPECT_EQ(recNo(g), 1u);
+    EXPECT_EQ(get(g, "K"), "cd");
+    full.setWriteBudget(-1);
+    EXPECT_EQ(AdsGotoTop(g), ADS_OK);
+  }
   ASSERT_EQ(AdsCloseTable(g), ADS_OK);
   std::vector<unsigned char> bytes = fileBytes("FULL.DBF");
   ASSERT_EQ(bytes.size(), 66u + 3);
@@ -216,16 +272,17 @@ TEST_P(LostRecordAtClose, TheHeaderClaimsOnlyWholeRecordsAndStrayBytesAreCut) {
   }
   ASSERT_EQ(AdsCloseTable(h), ADS_OK);  // the header says 2
   os::FaultEnv disk(os::Env::real());
-  os::Env* old = os::Env::setCurrent(&disk);
-  h = openOk("T");
-  for (const char* k : {"r3", "r4"}) {  // record 3 reaches the file, record 4 stays in hand
-    ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
-    ASSERT_EQ(set(h, "K", k), ADS_OK);
+  {
+    EngineEnv under(&disk);
+    h = openOk("T");
+    for (const char* k : {"r3", "r4"}) {  // record 3 reaches the file, record 4 stays in hand
+      ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
+      ASSERT_EQ(set(h, "K", k), ADS_OK);
+    }
+    if (c.rewritesInPlace) disk.capFileSize(66 + 3 * 10 + 4);
+    else disk.setWriteBudget(4);
+    EXPECT_EQ(AdsCloseTable(h), ADS_E_WRITE);
   }
-  if (c.rewritesInPlace) disk.capFileSize(66 + 3 * 10 + 4);
-  else disk.setWriteBudget(4);
-  EXPECT_EQ(AdsCloseTable(h), ADS_E_WRITE);
-  os::Env::setCurrent(old);
 
   std::vector<unsigned char> bytes = fileBytes("T.DBF");
   EXPECT_EQ(bytes[4], c.headerCount);
@@ -250,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TableFileTest, OperatingSystemRefusalsBecomeEngineNumbers) {
   ASSERT_EQ(AdsCloseTable(create("T.DBF", "K,C,2;")), ADS_OK);
   os::FaultEnv faulty(os::Env::real());
-  os::Env* old = os::Env::setCurrent(&faulty);
+  EngineEnv under(&faulty);
   struct Case {
     std::uint32_t osCode, openRc, createRc;
   };
@@ -267,7 +324,6 @@ TEST_F(TableFileTest, OperatingSystemRefusalsBecomeEngineNumbers) {
               c.createRc)
         << c.osCode;
   }
-  os::Env::setCurrent(old);
 }
 
 TEST_F(TableFileTest, UnsupportedTableTypesAndStatements) {

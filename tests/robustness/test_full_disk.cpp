@@ -75,13 +75,15 @@ class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>>
       errors_.push_back(e);
       return testsupport::defaultOrQuit(e);
     });
-    const DiskCase& c = diskCase();
-    if (c.disk == Disk::WriteBudget) os::Env::setCurrent(&budget_);
-    else os::Env::setCurrent(&noRoom_);
+    // The disk lies under the program (the local driver) and the engine.
+    os::Env* disk = diskCase().disk == Disk::WriteBudget ? &budget_ : &noRoom_;
+    os::Env::setCurrent(disk);
+    ZernEngineUseEnv(disk);
   }
 
   void TearDown() override {
     os::Env::setCurrent(nullptr);
+    ZernEngineUseEnv(nullptr);
     testsupport::tearDownTables();
     AdsApplicationExit();
   }
@@ -160,6 +162,7 @@ class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>>
   // The file after the close, and its reopen under the real Env.
   void expectWholeRecordsOnly() {
     os::Env::setCurrent(nullptr);
+    ZernEngineUseEnv(nullptr);
     const std::string bytes = robust::readFile(table_ + ".DBF");
     robust::expectSoundFile(bytes);
     EXPECT_EQ(robust::inspect(bytes).wholeRecords, diskCase().recordsAfter);

@@ -67,7 +67,7 @@ class Area : public tbl::WorkArea {
 
   bool open(const tbl::OpenInfo& info) override {
     journal().push_back(driverName() + ":open:" + info.fileName + (info.shared ? ":shared" : ":excl"));
-    rt::ErrorRecord e = rt::newError(rt::EG_OPEN, 1001, "", "", rt::EF_CANRETRY | rt::EF_CANDEFAULT);
+    rt::ErrorRecord e = rt::newError(rt::EG_OPEN, 1001, "", "", rt::EF_RETRY_OR_DEFAULT);
     e.fileName = info.fileName;
     for (;;) {
       auto it = tables().find(tableKey(info.fileName));
