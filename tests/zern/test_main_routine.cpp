@@ -186,7 +186,7 @@ const std::set<int> kDoubled = {
 
 struct Recorder {
   std::vector<Call> calls;
-  std::array<rt::Routine, zern::kEntryCount> original{};
+  std::array<rt::Routine, zern::kEntryCount> saved{};
   std::array<int, zern::kEntryCount> count{};
   std::pair<Entry, int> failAt{zern::kEntryCount, 0};  // entry, occurrence
   std::function<void(Entry)> onCall;
@@ -200,7 +200,7 @@ struct Recorder {
       rt::raise(err);
       return {};
     }
-    return kDoubled.count(e) ? Value() : original[e](args);
+    return kDoubled.count(e) ? Value() : saved[e](args);
   }
 
   std::vector<std::string> trace(const std::set<int>& skip = {}) const {
@@ -249,9 +249,9 @@ class MainRoutine : public ::testing::Test {
     rt::Symbol* table = zern::nameTable();
     for (std::size_t i = 0; i < zern::kEntryCount; ++i) {
       if (!table[i].routine || i == zern::E_MAIN || i == zern::E_INITSTATICS) continue;
-      rec_.original[i] = table[i].routine;
+      rec_.saved[i] = table[i].routine;
       table[i].routine = kTrampolines[i];
-      if (table[i].link && table[i].link->routine == rec_.original[i])
+      if (table[i].link && table[i].link->routine == rec_.saved[i])
         table[i].link->routine = kTrampolines[i];
     }
     oldHandler_ = rt::installErrorHandler([this](rt::ErrorRecord& e) {
@@ -265,7 +265,7 @@ class MainRoutine : public ::testing::Test {
   void TearDown() override {
     rt::Symbol* table = zern::nameTable();
     for (std::size_t i = 0; i < zern::kEntryCount; ++i)
-      if (rec_.original[i]) table[i].routine = rec_.original[i];
+      if (rec_.saved[i]) table[i].routine = rec_.saved[i];
     gRecorder = nullptr;
     rt::installErrorHandler(oldHandler_);
     rt::clearRequests();
@@ -326,7 +326,7 @@ TEST_F(MainRoutine, FirstRunCreatesFillsAnnouncesBrowsesAndClosesBothTables) {
     if (e == zern::E_BROWSE && tbl::currentArea())
       seen.push_back("browse " + tbl::currentArea()->alias());
   };
-  const std::string openFile = rec_.original[zern::E_TRUENAME]({"."}).asText() + "\\TESTE2";
+  const std::string openFile = rec_.saved[zern::E_TRUENAME]({"."}).asText() + "\\TESTE2";
   ASSERT_TRUE(runMain());
 
   EXPECT_EQ(rec_.trace(kFill),
@@ -385,7 +385,7 @@ TEST_F(MainRoutine, SecondRunOnlyOpensAndNeverCreatesTheCounter) {
   presentTable("TESTE2", 0);
   bool counterSeen = false;
   rec_.onCall = [&](Entry) { counterSeen |= rt::variableExists("N"); };
-  const std::string openFile = rec_.original[zern::E_TRUENAME]({"."}).asText() + "\\TESTE2";
+  const std::string openFile = rec_.saved[zern::E_TRUENAME]({"."}).asText() + "\\TESTE2";
   ASSERT_TRUE(runMain());
 
   EXPECT_EQ(rec_.trace(),
