@@ -21,6 +21,7 @@
 #include "runtime/memvars.h"
 #include "runtime/settings.h"
 #include "runtime/symbols.h"
+#include "support/case_name.h"
 #include "support/in_temp_folder.h"
 #include "table/driver.h"
 #include "table/tables.h"
@@ -461,6 +462,14 @@ TEST_F(MainRoutine, FirstStepFollowsTheCenturySwitch) {
   EXPECT_EQ(rec_.trace(), (std::vector<std::string>{"__SETCENTURY()@6", "SET(4,\"dd/mm/yyyy\")@6"}));
 }
 
+// A case's test name: what PrintTo shows of it, as a valid name.
+struct PrintedName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return testsupport::caseName(::testing::PrintToString(info.param));
+  }
+};
+
 // A failure at a step reaches the handler with MAIN's frame at that step's
 // line; the handler's quit ends MAIN there.
 struct FailCase {
@@ -521,7 +530,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{zern::E_MSGINFO, 2, false, 64}, FailCase{zern::E_DBGOTOP, 2, false, 66},
         FailCase{zern::E_BROWSE, 2, false, 67}, FailCase{zern::E_DBCLOSEAREA, 2, false, 68},
         FailCase{zern::E_DBUSEAREA, 1, true, 39}, FailCase{zern::E_TRUENAME, 1, true, 61},
-        FailCase{zern::E_DBUSEAREA, 2, true, 61}));
+        FailCase{zern::E_DBUSEAREA, 2, true, 61}),
+    PrintedName());
 
 // Failures of the table layer's own forms: a refused field store or read
 // (BASE/1003 with the field) and, after an open that failed without a word,
@@ -536,7 +546,8 @@ struct FormCase {
 };
 
 void PrintTo(const FormCase& c, std::ostream* os) {
-  *os << c.operation << " " << c.subCode << " -> line " << c.line;
+  const char* failing = *c.failPut ? "store" : *c.failGet ? "read" : "open";
+  *os << failing << " " << c.operation << " " << c.subCode << " -> line " << c.line;
 }
 
 class MainFormFailures : public MainRoutine, public ::testing::WithParamInterface<FormCase> {};
@@ -567,6 +578,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"DESCRICAO", "", "", 1003, "DESCRICAO", 36},
                       // another process holds TESTE1.DBF: the box is still
                       // shown, then the move to the first record fails.
-                      FormCase{"", "", "TESTE1", 1002, "TESTE1", 44}));
+                      FormCase{"", "", "TESTE1", 1002, "TESTE1", 44}),
+    PrintedName());
 
 }  // namespace
