@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
                             "CODIGO,C,3,0;DESCRICAO,C,30,0;", &h),
              "create"))
     return 1;
-  char code[4];
+  char code[8];  // three digits; the room beyond keeps any long in bounds
   char buffer[31];
   std::string desc;
   for (long i = 1; i <= n; ++i) {

@@ -11,6 +11,7 @@ using tbl::FieldKind;
 using tbl::FieldRow;
 
 struct DefineCase {
+  const char* name;
   FieldRow row;
   std::uint16_t tableType;
   bool ok;
@@ -34,28 +35,35 @@ TEST_P(DefineField, StoresKindWidthAndDecimals) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, DefineField,
     ::testing::Values(
-        DefineCase{{"CODIGO", "C", 3, 0}, 2, true, FieldKind::Character, 3, 0},
-        DefineCase{{"descricao", "char", 30, 0}, 2, true, FieldKind::Character, 30, 0},
+        DefineCase{"Character", {"CODIGO", "C", 3, 0}, 2, true, FieldKind::Character, 3, 0},
+        DefineCase{"LowerCaseNameAndWordType", {"descricao", "char", 30, 0},
+                   2, true, FieldKind::Character, 30, 0},
         // Width above 255 given the old way: width + 256 * decimals.
-        DefineCase{{"BIG", "C", 10, 2}, 2, true, FieldKind::Character, 522, 0},
-        DefineCase{{"NEG", "C", 5, -3}, 2, true, FieldKind::Character, 5, 0},
-        DefineCase{{"FLAG", "Logical", 7, 3}, 2, true, FieldKind::Logical, 1, 0},
-        DefineCase{{"DAY", "D", 0, 0}, 2, true, FieldKind::Date, 8, 0},
-        DefineCase{{"DAY", "date", 4, 0}, 2, true, FieldKind::Date, 4, 0},
-        DefineCase{{"DAY", "D", 8, 0}, 3, true, FieldKind::Date, 4, 0},
-        DefineCase{{"PRICE", "N", 10, 2}, 2, true, FieldKind::Numeric, 10, 2},
-        DefineCase{{"RATE", "Float", 32, 4}, 2, true, FieldKind::Numeric, 32, 4},
-        DefineCase{{"WIDE", "N", 33, 0}, 2, false, FieldKind::Numeric, 0, 0},
-        DefineCase{{"NOTE", "M", 0, 0}, 2, true, FieldKind::Memo, 10, 0},
-        DefineCase{{"NOTE", "memo", 0, 0}, 3, true, FieldKind::Memo, 9, 0},
-        DefineCase{{"", "C", 3, 0}, 2, false, FieldKind::Character, 0, 0},
-        DefineCase{{"   ", "C", 3, 0}, 2, false, FieldKind::Character, 0, 0},
-        DefineCase{{"X", "Q", 3, 0}, 2, false, FieldKind::Character, 0, 0},
-        DefineCase{{"X", "CX", 3, 0}, 2, false, FieldKind::Character, 0, 0},
-        DefineCase{{"X", "", 3, 0}, 2, false, FieldKind::Character, 0, 0},
+        DefineCase{"CharacterWidthAbove255", {"BIG", "C", 10, 2},
+                   2, true, FieldKind::Character, 522, 0},
+        DefineCase{"NegativeDecimalsCountAsNone", {"NEG", "C", 5, -3},
+                   2, true, FieldKind::Character, 5, 0},
+        DefineCase{"LogicalIsOneWide", {"FLAG", "Logical", 7, 3},
+                   2, true, FieldKind::Logical, 1, 0},
+        DefineCase{"DateIsEightWide", {"DAY", "D", 0, 0}, 2, true, FieldKind::Date, 8, 0},
+        DefineCase{"DateOfWidthFour", {"DAY", "date", 4, 0}, 2, true, FieldKind::Date, 4, 0},
+        DefineCase{"DateInAdtIsFourWide", {"DAY", "D", 8, 0}, 3, true, FieldKind::Date, 4, 0},
+        DefineCase{"Numeric", {"PRICE", "N", 10, 2}, 2, true, FieldKind::Numeric, 10, 2},
+        DefineCase{"FloatIsNumeric", {"RATE", "Float", 32, 4}, 2, true, FieldKind::Numeric, 32, 4},
+        DefineCase{"NumericTooWide", {"WIDE", "N", 33, 0}, 2, false, FieldKind::Numeric, 0, 0},
+        DefineCase{"MemoIsTenWide", {"NOTE", "M", 0, 0}, 2, true, FieldKind::Memo, 10, 0},
+        DefineCase{"MemoInAdtIsNineWide", {"NOTE", "memo", 0, 0}, 3, true, FieldKind::Memo, 9, 0},
+        DefineCase{"EmptyName", {"", "C", 3, 0}, 2, false, FieldKind::Character, 0, 0},
+        DefineCase{"BlankName", {"   ", "C", 3, 0}, 2, false, FieldKind::Character, 0, 0},
+        DefineCase{"UnknownType", {"X", "Q", 3, 0}, 2, false, FieldKind::Character, 0, 0},
+        DefineCase{"TypeWithExtraLetters", {"X", "CX", 3, 0}, 2, false, FieldKind::Character, 0, 0},
+        DefineCase{"EmptyType", {"X", "", 3, 0}, 2, false, FieldKind::Character, 0, 0},
         // A name that would split the list text into other fields.
-        DefineCase{{"A;B,C", "C", 3, 0}, 2, false, FieldKind::Character, 0, 0},
-        DefineCase{{"HUGE", "C", 65535, 1}, 2, false, FieldKind::Character, 0, 0}));
+        DefineCase{"NameWithListSeparators", {"A;B,C", "C", 3, 0},
+                   2, false, FieldKind::Character, 0, 0},
+        DefineCase{"WidthAboveTheLimit", {"HUGE", "C", 65535, 1},
+                   2, false, FieldKind::Character, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FieldName, IsNormalisedAsTheAreaKeepsIt) {
   EXPECT_EQ(ads::normaliseFieldName("  \tcodigo  "), "CODIGO");

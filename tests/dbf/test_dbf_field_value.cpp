@@ -23,6 +23,7 @@ tbl::Field numericField(std::uint16_t width, std::uint16_t decimals) {
 }
 
 struct StoreCase {
+  const char* name;
   double value;
   std::uint16_t width, decimals;
   const char* bytes;  // nullptr: refused as too wide
@@ -47,12 +48,18 @@ TEST_P(NumericStore, WritesRightAlignedBytesOrRefuses) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumericStore,
-    ::testing::Values(StoreCase{1.5, 6, 2, "  1.50"}, StoreCase{-12.345, 8, 2, "  -12.35"},
-                      StoreCase{42, 3, 0, " 42"}, StoreCase{999, 3, 0, "999"},
-                      StoreCase{1000, 3, 0, nullptr}, StoreCase{123.4, 5, 2, nullptr},
-                      StoreCase{std::numeric_limits<double>::infinity(), 10, 2, nullptr},
-                      StoreCase{std::numeric_limits<double>::quiet_NaN(), 10, 2, nullptr},
-                      StoreCase{1e300, 20, 2, nullptr}));
+    ::testing::Values(StoreCase{"FitsWithDecimals", 1.5, 6, 2, "  1.50"},
+                      StoreCase{"NegativeIsRounded", -12.345, 8, 2, "  -12.35"},
+                      StoreCase{"ShortIsRightAligned", 42, 3, 0, " 42"},
+                      StoreCase{"FillsTheWidth", 999, 3, 0, "999"},
+                      StoreCase{"OneDigitTooMany", 1000, 3, 0, nullptr},
+                      StoreCase{"DecimalsMakeItTooWide", 123.4, 5, 2, nullptr},
+                      StoreCase{"Infinity", std::numeric_limits<double>::infinity(),
+                                10, 2, nullptr},
+                      StoreCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(),
+                                10, 2, nullptr},
+                      StoreCase{"HugeValue", 1e300, 20, 2, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NumericRead, BlanksSignsAndGarbage) {
   const tbl::Field f = numericField(6, 2);

@@ -46,7 +46,7 @@ TEST_F(DbfMoves, GoTopPassesOverDeletedRecordsWhileTheyAreHidden) {
   EXPECT_TRUE(del);
 }
 
-TEST_F(DbfMoves, SkipStopsAtBothEndsAsAnXbaseTableDoes) {
+TEST_F(DbfMoves, SkipStopsAtEofPastTheLastAndAtBofOnTheFirstVisible) {
   openTable(6, {1, 2, 6});
   ASSERT_TRUE(area->skip(1));
   EXPECT_EQ(recNo(), 4u);

@@ -12,6 +12,7 @@ namespace {
 using Words = std::vector<std::string>;
 
 struct SplitCase {
+  const char* name;
   const char* text;
   Words words;  // entries 1.. of the list
 };
@@ -28,22 +29,30 @@ TEST_P(SplitCommandLine, GivesTheWords) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, SplitCommandLine,
     ::testing::Values(
-        SplitCase{"", {}},
-        SplitCase{"   ", {}},
-        SplitCase{"a b", {"a", "b"}},
-        SplitCase{"  a   b  ", {"a", "b"}},
-        SplitCase{"a\tb c", {"a\tb", "c"}},                 // a tab does not separate
-        SplitCase{"\"a b\" c", {"a b", "c"}},               // quotes keep blanks, are dropped
-        SplitCase{"x\"a b\"y", {"xa b", "y"}},              // quote mid-word; close ends the word
-        SplitCase{"\"a\"\"b\"", {"a", "b"}},
-        SplitCase{"\"\"", {""}},                            // empty argument
-        SplitCase{"a \"\" b", {"a", "", "b"}},
-        SplitCase{"a \"", {"a"}},                           // lone quote at the end: nothing
-        SplitCase{"a\"", {"a"}},
-        SplitCase{"a \"b  c", {"a", "b  c"}},               // unclosed quote runs to the end
-        SplitCase{"\"  ", {"  "}},
-        SplitCase{"//INFO /x -y", {"//INFO", "/x", "-y"}},  // splitting keeps switches
-        SplitCase{"a\\b c", {"a\\b", "c"}}));               // no escape character
+        SplitCase{"Empty", "", {}},
+        SplitCase{"OnlyBlanks", "   ", {}},
+        SplitCase{"TwoWords", "a b", {"a", "b"}},
+        SplitCase{"RunsOfBlanks", "  a   b  ", {"a", "b"}},
+        // A tab does not separate.
+        SplitCase{"TabInsideAWord", "a\tb c", {"a\tb", "c"}},
+        // Quotes keep blanks and are dropped.
+        SplitCase{"QuotedBlanks", "\"a b\" c", {"a b", "c"}},
+        // A quote mid-word; the closing one ends the word.
+        SplitCase{"QuoteMidWord", "x\"a b\"y", {"xa b", "y"}},
+        SplitCase{"QuotedWordsSideBySide", "\"a\"\"b\"", {"a", "b"}},
+        SplitCase{"EmptyArgument", "\"\"", {""}},
+        SplitCase{"EmptyArgumentBetweenWords", "a \"\" b", {"a", "", "b"}},
+        // A lone quote at the end gives nothing.
+        SplitCase{"LoneQuoteAtTheEnd", "a \"", {"a"}},
+        SplitCase{"QuoteEndingAWord", "a\"", {"a"}},
+        // An unclosed quote runs to the end.
+        SplitCase{"UnclosedQuote", "a \"b  c", {"a", "b  c"}},
+        SplitCase{"UnclosedQuoteOfBlanks", "\"  ", {"  "}},
+        // Splitting keeps switches.
+        SplitCase{"Switches", "//INFO /x -y", {"//INFO", "/x", "-y"}},
+        // There is no escape character.
+        SplitCase{"Backslash", "a\\b c", {"a\\b", "c"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, KeepsAtMost128EntriesIncludingTheProgram) {
   std::string text;

@@ -13,6 +13,7 @@ namespace {
 using Words = std::vector<std::string>;
 
 struct JoinCase {
+  const char* name;
   Words words;
   std::string text;     // the joined text
   Words expectedBack;   // what the split gives after the program path
@@ -32,17 +33,20 @@ TEST_P(JoinCommandLine, JoinsAndSplitsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, JoinCommandLine,
     ::testing::Values(
-        JoinCase{{}, "", {}},
-        JoinCase{{"a", "b"}, "a b", {"a", "b"}},
-        JoinCase{{"two words", "x"}, "\"two words\" x", {"two words", "x"}},
-        JoinCase{{"", "x", ""}, "\"\" x \"\"", {"", "x", ""}},
-        JoinCase{{"//ui:auto", "/single"}, "//ui:auto /single", {"//ui:auto", "/single"}},
-        JoinCase{{"tab\tinside"}, "tab\tinside", {"tab\tinside"}},
-        JoinCase{{" lead", "trail "}, "\" lead\" \"trail \"", {" lead", "trail "}},
+        JoinCase{"NoWords", {}, "", {}},
+        JoinCase{"PlainWords", {"a", "b"}, "a b", {"a", "b"}},
+        JoinCase{"WordWithABlank", {"two words", "x"}, "\"two words\" x", {"two words", "x"}},
+        JoinCase{"EmptyWords", {"", "x", ""}, "\"\" x \"\"", {"", "x", ""}},
+        JoinCase{"Switches", {"//ui:auto", "/single"}, "//ui:auto /single",
+                 {"//ui:auto", "/single"}},
+        JoinCase{"TabInsideAWord", {"tab\tinside"}, "tab\tinside", {"tab\tinside"}},
+        JoinCase{"LeadingAndTrailingBlanks", {" lead", "trail "}, "\" lead\" \"trail \"",
+                 {" lead", "trail "}},
         // A double quote cannot travel inside a word; it is left out so the
         // word neither splits nor swallows the next one.
-        JoinCase{{"a\"b c", "d"}, "\"ab c\" d", {"ab c", "d"}},
-        JoinCase{{"\"\""}, "\"\"", {""}}));
+        JoinCase{"DoubleQuoteInsideAWord", {"a\"b c", "d"}, "\"ab c\" d", {"ab c", "d"}},
+        JoinCase{"WordOfDoubleQuotes", {"\"\""}, "\"\"", {""}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(JoinCommandLine, TwoHundredWordsKeepTheFirst127) {
   Words words;

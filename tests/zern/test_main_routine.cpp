@@ -21,6 +21,7 @@
 #include "runtime/memvars.h"
 #include "runtime/settings.h"
 #include "runtime/symbols.h"
+#include "support/case_name.h"
 #include "support/in_temp_folder.h"
 #include "table/driver.h"
 #include "table/tables.h"
@@ -186,7 +187,7 @@ const std::set<int> kDoubled = {
 
 struct Recorder {
   std::vector<Call> calls;
-  std::array<rt::Routine, zern::kEntryCount> original{};
+  std::array<rt::Routine, zern::kEntryCount> saved{};
   std::array<int, zern::kEntryCount> count{};
   std::pair<Entry, int> failAt{zern::kEntryCount, 0};  // entry, occurrence
   std::function<void(Entry)> onCall;
@@ -200,7 +201,7 @@ struct Recorder {
       rt::raise(err);
       return {};
     }
-    return kDoubled.count(e) ? Value() : original[e](args);
+    return kDoubled.count(e) ? Value() : saved[e](args);
   }
 
   std::vector<std::string> trace(const std::set<int>& skip = {}) const {
@@ -249,9 +250,9 @@ class MainRoutine : public ::testing::Test {
     rt::Symbol* table = zern::nameTable();
     for (std::size_t i = 0; i < zern::kEntryCount; ++i) {
       if (!table[i].routine || i == zern::E_MAIN || i == zern::E_INITSTATICS) continue;
-      rec_.original[i] = table[i].routine;
+      rec_.saved[i] = table[i].routine;
       table[i].routine = kTrampolines[i];
-      if (table[i].link && table[i].link->routine == rec_.original[i])
+      if (table[i].link && table[i].link->routine == rec_.saved[i])
         table[i].link->routine = kTrampolines[i];
     }
     oldHandler_ = rt::installErrorHandler([this](rt::ErrorRecord& e) {
@@ -265,7 +266,7 @@ class MainRoutine : public ::testing::Test {
   void TearDown() override {
     rt::Symbol* table = zern::nameTable();
     for (std::size_t i = 0; i < zern::kEntryCount; ++i)
-      if (rec_.original[i]) table[i].routine = rec_.original[i];
+      if (rec_.saved[i]) table[i].routine = rec_.saved[i];
     gRecorder = nullptr;
     rt::installErrorHandler(oldHandler_);
     rt::clearRequests();
@@ -326,7 +327,7 @@ TEST_F(MainRoutine, FirstRunCreatesFillsAnnouncesBrowsesAndClosesBothTables) {
     if (e == zern::E_BROWSE && tbl::currentArea())
       seen.push_back("browse " + tbl::currentArea()->alias());
   };
-  const std::string openFile = rec_.original[zern::E_TRUENAME]({"."}).asText() + "\\TESTE2";
+  const std::string openFile = rec_.saved[zern::E_TRUENAME]({"."}).asText() + "\\TESTE2";
   ASSERT_TRUE(runMain());
 
   EXPECT_EQ(rec_.trace(kFill),
@@ -385,7 +386,7 @@ TEST_F(MainRoutine, SecondRunOnlyOpensAndNeverCreatesTheCounter) {
   presentTable("TESTE2", 0);
   bool counterSeen = false;
   rec_.onCall = [&](Entry) { counterSeen |= rt::variableExists("N"); };
-  const std::string openFile = rec_.original[zern::E_TRUENAME]({"."}).asText() + "\\TESTE2";
+  const std::string openFile = rec_.saved[zern::E_TRUENAME]({"."}).asText() + "\\TESTE2";
   ASSERT_TRUE(runMain());
 
   EXPECT_EQ(rec_.trace(),
@@ -461,6 +462,14 @@ TEST_F(MainRoutine, FirstStepFollowsTheCenturySwitch) {
   EXPECT_EQ(rec_.trace(), (std::vector<std::string>{"__SETCENTURY()@6", "SET(4,\"dd/mm/yyyy\")@6"}));
 }
 
+// A case's test name: what PrintTo shows of it, as a valid name.
+struct PrintedName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return testsupport::caseName(::testing::PrintToString(info.param));
+  }
+};
+
 // A failure at a step reaches the handler with MAIN's frame at that step's
 // line; the handler's quit ends MAIN there.
 struct FailCase {
@@ -521,7 +530,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{zern::E_MSGINFO, 2, false, 64}, FailCase{zern::E_DBGOTOP, 2, false, 66},
         FailCase{zern::E_BROWSE, 2, false, 67}, FailCase{zern::E_DBCLOSEAREA, 2, false, 68},
         FailCase{zern::E_DBUSEAREA, 1, true, 39}, FailCase{zern::E_TRUENAME, 1, true, 61},
-        FailCase{zern::E_DBUSEAREA, 2, true, 61}));
+        FailCase{zern::E_DBUSEAREA, 2, true, 61}),
+    PrintedName());
 
 // Failures of the table layer's own forms: a refused field store or read
 // (BASE/1003 with the field) and, after an open that failed without a word,
@@ -536,7 +546,8 @@ struct FormCase {
 };
 
 void PrintTo(const FormCase& c, std::ostream* os) {
-  *os << c.operation << " " << c.subCode << " -> line " << c.line;
+  const char* failing = *c.failPut ? "store" : *c.failGet ? "read" : "open";
+  *os << failing << " " << c.operation << " " << c.subCode << " -> line " << c.line;
 }
 
 class MainFormFailures : public MainRoutine, public ::testing::WithParamInterface<FormCase> {};
@@ -567,6 +578,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormCase{"DESCRICAO", "", "", 1003, "DESCRICAO", 36},
                       // another process holds TESTE1.DBF: the box is still
                       // shown, then the move to the first record fails.
-                      FormCase{"", "", "TESTE1", 1002, "TESTE1", 44}));
+                      FormCase{"", "", "TESTE1", 1002, "TESTE1", 44}),
+    PrintedName());
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "casement/errors/error_logo.h"
 #include "casement/test_gui_screenshots.h"
 #include "casement/test_kit_support.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -92,7 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ButtonCase{false, false, {"&Quit"}, true},
                     ButtonCase{true, false, {"&Quit", "&Retry"}, false},
                     ButtonCase{false, true, {"&Quit", "&Default"}, false},
-                    ButtonCase{true, true, {"&Retry", "&Quit", "&Default"}, true}));
+                    ButtonCase{true, true, {"&Retry", "&Quit", "&Default"}, true}),
+    [](const auto& info) {  // the row's buttons, left to right: Retry_Quit_Default
+      return testsupport::caseName(info.param.rowLeftToRight.join(' ').toStdString());
+    });
 
 class ErrorDialogTest : public testing::Test {
  protected:

@@ -12,6 +12,7 @@
 #include "os/fault_env.h"
 #include "runtime/callstack.h"
 #include "runtime/error.h"
+#include "support/case_name.h"
 #include "support/in_temp_folder.h"
 #include "table/tables.h"
 
@@ -139,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                      Outcome::FullReport},
         DecisionCase{"other errors are reported", aliasError(), false, Outcome::FullReport},
         DecisionCase{"nested call of the handler ends the run", aliasError(), true,
-                     Outcome::QuitWithoutReport}));
+                     Outcome::QuitWithoutReport}),
+    [](const auto& info) { return testsupport::caseName(info.param.what); });
 
 // --- the answers, through the platform's raise ---
 
@@ -181,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"default", rt::EF_CANDEFAULT, true, rt::Answer::Default},
                     AnswerCase{"quit", kAll, true, rt::Answer::Break},
                     AnswerCase{"close", kAll, true, rt::Answer::Break},
-                    AnswerCase{"quit", 0, false, rt::Answer::Break}));
+                    AnswerCase{"quit", 0, false, rt::Answer::Break}),
+    [](const auto& info) {
+      return std::string(info.param.action) +
+             (info.param.inMessageLoop ? "_in_message_loop" : "_outside_message_loop");
+    });
 
 TEST_F(ErrorHandlerTest, TranscriptNamesTheMessageAndTheAnswer) {
   ScriptedAnswers answers({"quit"});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "casement/errors/error_message.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"neither file name nor operation", 0, 2, "DBCMD", 1014, "Argument error",
                     "", "", "Error DBCMD/1014  Argument error"},
         MessageCase{"empty description keeps its two blanks", 0, 2, "BASE", 9, "", "", "OP",
-                    "Error BASE/9  : OP"}));
+                    "Error BASE/9  : OP"}),
+    [](const auto& info) { return testsupport::caseName(info.param.what); });
 
 }  // namespace

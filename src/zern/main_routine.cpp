@@ -1,14 +1,20 @@
 // MAIN: the settings phase, then the same table pass through the local
 // driver (TESTE1) and the engine driver (TESTE2). Every routine is reached
 // through its entry of the module's name table, with positional arguments.
-// Each source line of the routine sets its line number on MAIN's frame
-// before it runs, so error reports name the step; after each call a pending
-// quit request ends the run where it stands (rt::QuitRun).
+// After each call a pending quit request ends the run where it stands
+// (rt::QuitRun).
+//
+// Line numbers: every number passed to rt::setLine below is the routine's
+// source line of a step, as error reports name it. Each step sets its line
+// on MAIN's frame before it runs, so the error report's "Stack Calls" shows
+// MAIN with the line of the step in progress. The numbers are fixed, one
+// per step.
 #include <string>
 
 #include "runtime/callstack.h"
 #include "runtime/error.h"
 #include "runtime/memvars.h"
+#include "runtime/settings.h"
 #include "table/tables.h"
 #include "zern/zern.h"
 
@@ -137,21 +143,21 @@ void tablePass(const Pass& p) {
 
 void settingsPhase() {
   rt::setLine(6);
-  call(E_SET, {4, call(E_SETCENTURY).asLogical() ? "dd/mm/yyyy" : "dd/mm/yy"});
+  call(E_SET, {rt::SET_DATEFORMAT, call(E_SETCENTURY).asLogical() ? "dd/mm/yyyy" : "dd/mm/yy"});
   rt::setLine(7);
   call(E_SETCENTURY, {"on"});
   rt::setLine(8);
-  call(E_SET, {5, 1960});
+  call(E_SET, {rt::SET_EPOCH, 1960});
   rt::setLine(9);
-  call(E_SET, {11, "on"});
+  call(E_SET, {rt::SET_DELETED, "on"});
   rt::setLine(10);
-  call(E_SET, {8, "off"});
+  call(E_SET, {rt::SET_EXCLUSIVE, "off"});
   rt::setLine(11);
   call(E_SETHANDLECOUNT, {155});
   rt::setLine(13);
-  call(E_SET, {45, "off"});
+  call(E_SET, {rt::SET_AUTOPEN, "off"});
   rt::setLine(14);
-  call(E_SET, {44, "on"});
+  call(E_SET, {rt::SET_OPTIMIZE, "on"});
   rt::setLine(21);
   call(E_RDDREGISTER, {"ADS", 1});
   rt::setLine(22);
@@ -159,9 +165,9 @@ void settingsPhase() {
   rt::setLine(23);
   call(E_ADSLOCKING, {true});
   rt::setLine(24);
-  call(E_SET, {41, 33});
+  call(E_SET, {rt::SET_MBLOCKSIZE, 33});
   rt::setLine(25);
-  call(E_SET, {44, true});
+  call(E_SET, {rt::SET_OPTIMIZE, true});
   rt::setLine(26);
   call(E_ADSSETSERVERTYPE, {1});
 }
