@@ -46,6 +46,8 @@ class FaultFile : public File {
       if (got) *got = 0;
       return false;
     }
+    ++env_->reads_.calls;
+    env_->reads_.bytes += n;
     return base_->readAt(offset, buf, n, got, err);
   }
 
@@ -129,6 +131,7 @@ void FaultEnv::clear() {
   writeBudget_ = -1;
   fileSizeCap_ = UINT64_MAX;
   fixedTime_ = LocalTime{0, 0, 0, 0, 0, 0};
+  reads_ = ReadCounts{};
 }
 
 std::unique_ptr<File> FaultEnv::wrapped(std::unique_ptr<File> file, const std::string& name) {
