@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "dbffile/lock_ranges.h"
+#include "dbffile/pack_compactor.h"
 #include "engine/ace.h"
 #include "engine/engine_env.h"
 #include "engine/field_value.h"
+#include "os/read_ahead_file.h"
 
 namespace engine {
 
@@ -14,7 +16,10 @@ using dbffile::kLockBase;
 
 Table::Table(std::unique_ptr<os::File> file, Layout layout, std::uint64_t fileSize, Mode mode,
              std::uint16_t tableType, std::string alias, const Settings& settings)
-    : file_(std::move(file)),
+    // Under exclusive use no one else changes the file: record reads may
+    // come from a block read ahead, which every write of this table keeps
+    // true.
+    : file_(mode.exclusive ? os::withReadAhead(std::move(file)) : std::move(file)),
       layout_(std::move(layout)),
       mode_(mode),
       tableType_(tableType),
@@ -59,16 +64,19 @@ std::uint64_t Table::recordOffset(std::uint32_t recNo) const {
   return layout_.headerLength + std::uint64_t(recNo - 1) * layout_.recordLength;
 }
 
+std::uint32_t Table::lostPosition() {
+  // The buffer may hold part of another record: no record is current.
+  toPhantom();
+  bof_ = false;
+  eof_ = true;
+  return ADS_E_CORRUPT;
+}
+
 std::uint32_t Table::readRecord(std::uint32_t recNo) {
   std::size_t got = 0;
   std::uint32_t err = 0;
-  if (!file_->readAt(recordOffset(recNo), record_.data(), record_.size(), &got, &err)) {
-    // The buffer may hold part of another record: no record is current.
-    toPhantom();
-    bof_ = false;
-    eof_ = true;
-    return ADS_E_CORRUPT;
-  }
+  if (!file_->readAt(recordOffset(recNo), record_.data(), record_.size(), &got, &err))
+    return lostPosition();
   // A record cut short (the file shrank under a shared open) reads blank.
   std::fill(record_.begin() + static_cast<std::ptrdiff_t>(got), record_.end(), ' ');
   return ADS_OK;
@@ -311,17 +319,23 @@ std::uint32_t Table::pack() {
   if (mode_.readOnly) return ADS_E_READ_ONLY;
   if (!mode_.exclusive) return ADS_E_NOT_EXCLUSIVE;
   if (std::uint32_t rc = flush()) return rc;
-  // Live records move down over the deleted ones, in record order.
-  std::uint32_t live = 0;
-  for (std::uint32_t at = 1; at <= count_; ++at) {
-    if (std::uint32_t rc = readRecord(at)) return rc;
-    if (record_[0] == kDeletedFlag) continue;
-    ++live;
-    if (live != at) {
-      if (std::uint32_t rc = writeBytes(recordOffset(live), record_.data(), record_.size()))
+  dbffile::PackCompactor compactor(layout_.recordLength);
+  std::vector<char> in(compactor.blockBytes());
+  for (std::uint32_t first = 1; first <= count_; first += compactor.recordsPerBlock()) {
+    const std::uint32_t n = std::min(compactor.recordsPerBlock(), count_ - first + 1);
+    const std::size_t bytes = std::size_t(n) * layout_.recordLength;
+    std::size_t got = 0;
+    std::uint32_t err = 0;
+    if (!file_->readAt(recordOffset(first), in.data(), bytes, &got, &err) || got != bytes)
+      return lostPosition();
+    compactor.take(first, in.data(), n);
+    const std::vector<char>& run = compactor.run();
+    if (!run.empty()) {
+      if (std::uint32_t rc = writeBytes(recordOffset(compactor.runStart()), run.data(), run.size()))
         return rc;
     }
   }
+  const std::uint32_t live = compactor.live();
   if (live != count_) {
     count_ = live;
     if (std::uint32_t rc = writeHeader(count_)) return rc;

@@ -88,6 +88,8 @@ class Table {
   // Reads a record into the buffer; a failed read leaves the cursor on the
   // phantom record.
   std::uint32_t readRecord(std::uint32_t recNo);
+  // After a failed read: the phantom record, at the end; the read error.
+  std::uint32_t lostPosition();
   std::uint32_t writeBytes(std::uint64_t offset, const void* data, std::size_t n);
   std::uint32_t flush();
   // Writes a changed record and recounts a shared table: before every move.
