@@ -102,6 +102,10 @@ bool DbfArea::tryWrite(std::uint64_t offset, const void* buf, std::size_t n, Fau
 }
 
 bool DbfArea::readExact(std::uint64_t offset, void* buf, std::size_t n) {
+  // A whole read, the common case, costs no error record: only a failed
+  // one goes on to the reported (and retried) step.
+  Fault first;
+  if (tryRead(offset, buf, n, &first)) return true;
   return attempt([&](Fault* f) { return tryRead(offset, buf, n, f); });
 }
 
