@@ -280,9 +280,9 @@ std::uint32_t Table::setText(const Field& f, std::string_view text) {
   return ADS_OK;
 }
 
-std::uint32_t Table::getText(const Field& f, std::string* out) const {
+std::uint32_t Table::getText(const Field& f, std::string* scratch, std::string_view* out) const {
   if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
-  *out = showText(f, settings_, record_.data() + f.offset);
+  *out = showText(f, settings_, record_.data() + f.offset, scratch);
   return ADS_OK;
 }
 

@@ -68,7 +68,9 @@ class Table {
   // The current record.
   std::uint32_t append();
   std::uint32_t setText(const Field& f, std::string_view text);
-  std::uint32_t getText(const Field& f, std::string* out) const;
+  // The field as text: in place in the record buffer (valid until the
+  // record changes), or made in *scratch where it is shown otherwise.
+  std::uint32_t getText(const Field& f, std::string* scratch, std::string_view* out) const;
   std::uint32_t setRaw(const Field& f, std::string_view bytes);
   std::uint32_t getRaw(const Field& f, std::string_view* out) const;
   std::uint32_t markDeleted(bool deleted);
