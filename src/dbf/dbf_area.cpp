@@ -506,17 +506,23 @@ bool DbfArea::skip(long count) {
   if (count == 0) return eof_ || readRecord(recNo_);
   bof_ = false;
   const int step = count > 0 ? +1 : -1;
+  // The last visible record stood on, which is the first visible one when
+  // a backward move runs past it.
+  std::uint32_t lastVisible = eof_ || hidden() ? 0 : recNo_;
   for (long left = count > 0 ? count : -count; left > 0; --left) {
     const std::int64_t from = static_cast<std::int64_t>(eof_ ? count_ + 1 : recNo_) + step;
     Seek s = seekVisible(from, step);
     if (s == Seek::Failed) return false;
-    if (s == Seek::Found) continue;
+    if (s == Seek::Found) {
+      lastVisible = recNo_;
+      continue;
+    }
     if (step > 0) {
       standAtEnd();
       return true;
     }
     // Ran back past the first visible record: stand on it, bof set.
-    s = seekVisible(1, +1);
+    s = seekVisible(lastVisible ? lastVisible : 1, +1);
     if (s == Seek::Failed) return false;
     if (s == Seek::None) standAtEnd();
     bof_ = true;

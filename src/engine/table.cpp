@@ -85,6 +85,7 @@ std::uint32_t Table::readRecord(std::uint32_t recNo) {
 std::uint32_t Table::writeBytes(std::uint64_t offset, const void* data, std::size_t n) {
   std::size_t put = 0;
   std::uint32_t err = 0;
+  knownFirst_ = 0;  // any record may have changed its mark
   bool ok = file_->writeAt(offset, data, n, &put, &err);
   if (put > 0) wroteAny_ = true;
   return ok && put == n ? ADS_OK : ADS_E_WRITE;
@@ -142,9 +143,20 @@ std::uint32_t Table::seekVisible(std::uint32_t from, bool forward, bool* hit) {
 std::uint32_t Table::gotoTop() {
   if (std::uint32_t rc = leave()) return rc;
   bool hit;
-  std::uint32_t rc = seekVisible(1, true, &hit);
+  std::uint32_t rc = seekVisible(firstToSeek(), true, &hit);
+  if (hit) noteFirstVisible(recNo_);
   bof_ = eof_ = !hit;
   return rc;
+}
+
+std::uint32_t Table::firstToSeek() const {
+  return knownFirst_ != 0 && knownFirstShowDeleted_ == settings_.showDeleted ? knownFirst_ : 1;
+}
+
+void Table::noteFirstVisible(std::uint32_t recNo) {
+  if (!mode_.exclusive) return;  // other processes may change any record
+  knownFirst_ = recNo;
+  knownFirstShowDeleted_ = settings_.showDeleted;
 }
 
 std::uint32_t Table::gotoBottom() {
@@ -184,10 +196,16 @@ std::uint32_t Table::skip(std::int32_t count) {
   }
   // Backward from the phantom record starts after the last record.
   std::uint32_t at = recNo_ ? recNo_ : count_ + 1;
+  // The last visible record stood on, which is the first visible one when
+  // the move runs past it.
+  std::uint32_t lastVisible = recNo_ && visible() ? recNo_ : 0;
   while (left > 0 && at > 1) {
     --at;
     if (std::uint32_t rc = readRecord(at)) return rc;
-    if (visible()) --left;
+    if (visible()) {
+      --left;
+      lastVisible = at;
+    }
   }
   if (left == 0) {
     recNo_ = at;
@@ -196,7 +214,8 @@ std::uint32_t Table::skip(std::int32_t count) {
   }
   // Past the first record: on the first visible record, at the beginning.
   bool hit;
-  std::uint32_t rc = seekVisible(1, true, &hit);
+  std::uint32_t rc = seekVisible(lastVisible ? lastVisible : firstToSeek(), true, &hit);
+  if (hit) noteFirstVisible(recNo_);
   bof_ = true;
   eof_ = !hit;
   return rc;

@@ -102,6 +102,11 @@ class Table {
   // First (forward) or last visible record from `from`, else the phantom.
   std::uint32_t seekVisible(std::uint32_t from, bool forward, bool* hit);
   std::uint32_t writeHeader(std::uint32_t count);
+  // Under exclusive use, the first visible record once a move has stood on
+  // it: the records before it stay hidden until the table writes anything
+  // or the show-deleted setting changes. A move to the top starts there.
+  std::uint32_t firstToSeek() const;
+  void noteFirstVisible(std::uint32_t recNo);
   // A new record that never reached the file leaves the count, so the
   // header claims only records the file holds.
   void dropUnwrittenRecord();
@@ -130,6 +135,8 @@ class Table {
   bool isNew_ = false;  // appended to an exclusive table, not yet written
   bool headerDue_ = false;
   bool wroteAny_ = false;
+  std::uint32_t knownFirst_ = 0;  // 0: not known
+  bool knownFirstShowDeleted_ = false;
 
   std::set<std::uint32_t> lockedRecords_;
   bool tableLocked_ = false;

@@ -1,8 +1,9 @@
 // Under exclusive use both drivers serve record reads from a block read
-// ahead. Whatever the table itself writes (a changed record, a pack that
-// moves records and cuts the file, appends over the cut-off place), every
-// later read, forward and backward, gives the file's current bytes and
-// never those of a block read before.
+// ahead (and the engine remembers where its first visible record is).
+// Whatever the table itself writes (a changed record, a pack that moves
+// records and cuts the file, appends over the cut-off place), every later
+// read, forward and backward, gives the file's current bytes and never
+// those of a block read, or a first record found, before.
 #include "test_ads_fixture.h"
 
 #include <fstream>
@@ -123,6 +124,7 @@ TEST_P(ReadAhead, APackAndTheAppendsAfterItAreSeenByEveryLaterRead) {
     inT([] { return tbl::DBDELETE({}); });
     expected.erase(expected.begin() + (*it - 1));
   }
+  expectScansMatch();  // the deleted records hidden, before the pack
   inT([] { return tbl::__DBPACK({}); });
   EXPECT_EQ(tbl::inAlias("T", [] { return tbl::RECCOUNT({}); }).asNumber(),
             static_cast<double>(expected.size()));
