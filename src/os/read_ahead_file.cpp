@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "os/forwarding_file.h"
+
 namespace os {
 namespace {
 
@@ -16,9 +18,9 @@ constexpr std::size_t kFirstBlock = 4 * 1024;
 // No read yet: no offset continues it.
 constexpr std::uint64_t kNoRead = ~std::uint64_t{0};
 
-class ReadAheadFile : public File {
+class ReadAheadFile : public ForwardingFile {
  public:
-  explicit ReadAheadFile(std::unique_ptr<File> base) : base_(std::move(base)) {}
+  using ForwardingFile::ForwardingFile;
 
   bool readAt(std::uint64_t offset, void* buf, std::size_t n, std::size_t* got,
               std::uint32_t* err) override {
@@ -28,14 +30,14 @@ class ReadAheadFile : public File {
     lastEnd_ = offset + n;
     if (n == 0 || n >= kDirectRead) {
       servedLast_ = false;
-      return base_->readAt(offset, buf, n, got, err);
+      return base().readAt(offset, buf, n, got, err);
     }
     if (!holds(offset, n)) {
       if (forward || backward) fillBlock(offset, n, backward);
       else window_ = kFirstBlock;
     }
     servedLast_ = holds(offset, n);
-    if (!servedLast_) return base_->readAt(offset, buf, n, got, err);
+    if (!servedLast_) return base().readAt(offset, buf, n, got, err);
     std::memcpy(buf, block_.data() + (offset - blockStart_), n);
     if (got) *got = n;
     if (err) *err = ERR_OK;
@@ -45,7 +47,7 @@ class ReadAheadFile : public File {
   bool writeAt(std::uint64_t offset, const void* buf, std::size_t n, std::size_t* put,
                std::uint32_t* err) override {
     std::size_t done = 0;
-    const bool ok = base_->writeAt(offset, buf, n, &done, err);
+    const bool ok = base().writeAt(offset, buf, n, &done, err);
     if (put) *put = done;
     if (!ok || done != n) {
       drop();
@@ -64,19 +66,8 @@ class ReadAheadFile : public File {
 
   bool truncate(std::uint64_t size, std::uint32_t* err) override {
     drop();
-    return base_->truncate(size, err);
+    return base().truncate(size, err);
   }
-
-  bool size(std::uint64_t* out, std::uint32_t* err) override { return base_->size(out, err); }
-  bool sync(std::uint32_t* err) override { return base_->sync(err); }
-  bool lockRange(std::uint64_t offset, std::uint64_t len, bool exclusive,
-                 std::uint32_t* err) override {
-    return base_->lockRange(offset, len, exclusive, err);
-  }
-  bool unlockRange(std::uint64_t offset, std::uint64_t len, std::uint32_t* err) override {
-    return base_->unlockRange(offset, len, err);
-  }
-  const std::string& path() const override { return base_->path(); }
 
  private:
   bool holds(std::uint64_t offset, std::size_t n) const {
@@ -98,12 +89,11 @@ class ReadAheadFile : public File {
     block_.resize(span);
     std::size_t got = 0;
     std::uint32_t err = 0;
-    if (!base_->readAt(start, block_.data(), span, &got, &err)) return;
+    if (!base().readAt(start, block_.data(), span, &got, &err)) return;
     blockStart_ = start;
     blockLength_ = got;
   }
 
-  std::unique_ptr<File> base_;
   std::vector<char> block_;
   std::uint64_t blockStart_ = 0;
   std::size_t blockLength_ = 0;
