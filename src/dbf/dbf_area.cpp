@@ -637,8 +637,8 @@ bool DbfArea::pack() {
   std::vector<char> in(compactor.blockBytes());
   for (std::uint32_t first = 1; first <= count_; first += compactor.recordsPerBlock()) {
     const std::uint32_t n = std::min(compactor.recordsPerBlock(), count_ - first + 1);
-    if (!readExact(recordOffset(first), in.data(), static_cast<std::size_t>(n) * info_.recordLength))
-      return false;
+    const std::size_t bytes = static_cast<std::size_t>(n) * info_.recordLength;
+    if (!readExact(recordOffset(first), in.data(), bytes)) return false;
     compactor.take(first, in.data(), n);
     const std::vector<char>& run = compactor.run();
     if (!run.empty() && !writeExact(recordOffset(compactor.runStart()), run.data(), run.size()))

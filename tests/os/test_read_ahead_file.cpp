@@ -134,7 +134,8 @@ TEST_F(ReadAheadFileTest, AShortWriteDropsTheBlock) {
   write(5, recordBytes(5, '#'));
   // Half the record reached the file; the read shows exactly that.
   expectRecord(5);
-  EXPECT_EQ(memory->bytes.substr(offsetOf(5), kRecord / 2), recordBytes(5, '#').substr(0, kRecord / 2));
+  EXPECT_EQ(memory->bytes.substr(offsetOf(5), kRecord / 2),
+            recordBytes(5, '#').substr(0, kRecord / 2));
 }
 
 TEST_F(ReadAheadFileTest, ATruncationDropsTheBlock) {

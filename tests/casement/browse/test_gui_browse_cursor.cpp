@@ -149,7 +149,8 @@ TEST_F(BrowseCursorTest, HiddenRecordsArePassedOverAndShownWhenSettingIsOff) {
 TEST_F(BrowseCursorTest, GoBottomOverManyHiddenRecordsLooksAtEachOnce) {
   constexpr std::uint32_t kRecords = 200'000;
   guifake::BigArea* area = guifake::openBigTable("BIG", kRecords);
-  for (std::uint32_t r = 2; r <= kRecords; ++r) area->deletedMarks.insert(area->deletedMarks.end(), r);
+  for (std::uint32_t r = 2; r <= kRecords; ++r)
+    area->deletedMarks.insert(area->deletedMarks.end(), r);
   area->goTop();
   cas::BrowseCursor cursor(area, kPage);
   ASSERT_EQ(recNos(cursor), (std::vector<std::uint32_t>{1}));
