@@ -148,10 +148,14 @@ inline void makeFilledTable(const DriverUse& driver, const std::string& name, lo
   closeTable(name);
 }
 
+// Which records a hand-written table has marked deleted.
+enum class Marks { NoneDeleted, AllButFirstDeleted };
+
 // Writes a table of `count` records as MAIN fills them, quickly: created by
 // the local driver, the records appended by hand in large writes, the
 // count set in the header (bytes 4-7), the end-of-file mark after them.
-inline void writeTableByHand(const std::string& name, long count) {
+inline void writeTableByHand(const std::string& name, long count,
+                             Marks marks = Marks::NoneDeleted) {
   createTable(kLocal, name);
   std::FILE* f = std::fopen((name + ".DBF").c_str(), "r+b");
   unsigned char header[32];
@@ -163,7 +167,8 @@ inline void writeTableByHand(const std::string& name, long count) {
   chunk.reserve(kChunk);
   for (long i = 1; i <= count; ++i) {
     char rec[35];
-    std::snprintf(rec, sizeof rec, " %03ld", i % 1000);
+    std::snprintf(rec, sizeof rec, "%c%03ld",
+                  marks == Marks::AllButFirstDeleted && i > 1 ? '*' : ' ', i % 1000);
     for (int k = 1; k < 11; ++k) std::memcpy(rec + 1 + 3 * k, rec + 1, 3);
     chunk.insert(chunk.end(), rec, rec + 34);
     if (chunk.size() >= kChunk || i == count) {

@@ -11,8 +11,10 @@
 #include "dbf/dbf_field_value.h"
 #include "dbf/dbf_fields.h"
 #include "dbffile/lock_ranges.h"
+#include "dbffile/pack_compactor.h"
 #include "dbffile/structure.h"
 #include "os/locate.h"
+#include "os/read_ahead_file.h"
 #include "runtime/error.h"
 #include "runtime/settings.h"
 
@@ -100,6 +102,10 @@ bool DbfArea::tryWrite(std::uint64_t offset, const void* buf, std::size_t n, Fau
 }
 
 bool DbfArea::readExact(std::uint64_t offset, void* buf, std::size_t n) {
+  // A whole read, the common case, costs no error record: only a failed
+  // one goes on to the reported (and retried) step.
+  Fault first;
+  if (tryRead(offset, buf, n, &first)) return true;
   return attempt([&](Fault* f) { return tryRead(offset, buf, n, f); });
 }
 
@@ -227,6 +233,9 @@ bool DbfArea::open(const tbl::OpenInfo& info) {
     return false;
   }
   settleStructuralIndex();
+  // Under exclusive use no one else changes the file: record reads may come
+  // from a block read ahead, which every write of this table keeps true.
+  if (!shared_) file_ = os::withReadAhead(std::move(file_));
   changed_ = isNew_ = headerDue_ = wroteAny_ = false;
   record_.assign(info_.recordLength, ' ');
   return goTop();
@@ -497,17 +506,23 @@ bool DbfArea::skip(long count) {
   if (count == 0) return eof_ || readRecord(recNo_);
   bof_ = false;
   const int step = count > 0 ? +1 : -1;
+  // The last visible record stood on, which is the first visible one when
+  // a backward move runs past it.
+  std::uint32_t lastVisible = eof_ || hidden() ? 0 : recNo_;
   for (long left = count > 0 ? count : -count; left > 0; --left) {
     const std::int64_t from = static_cast<std::int64_t>(eof_ ? count_ + 1 : recNo_) + step;
     Seek s = seekVisible(from, step);
     if (s == Seek::Failed) return false;
-    if (s == Seek::Found) continue;
+    if (s == Seek::Found) {
+      lastVisible = recNo_;
+      continue;
+    }
     if (step > 0) {
       standAtEnd();
       return true;
     }
     // Ran back past the first visible record: stand on it, bof set.
-    s = seekVisible(1, +1);
+    s = seekVisible(lastVisible ? lastVisible : 1, +1);
     if (s == Seek::Failed) return false;
     if (s == Seek::None) standAtEnd();
     bof_ = true;
@@ -618,30 +633,18 @@ bool DbfArea::pack() {
   if (shared_) return fail(fileFault(rt::EG_SHARED, rt::SUB_SHARED, 0, rt::EF_CANDEFAULT));
   if (!writeRecordIfChanged()) return false;
 
-  // Records are read a block at a time; once a gap has opened every live
-  // record moves down, so the moved records of a block land in one run that
-  // ends before the block's own start.
-  const std::uint32_t length = info_.recordLength;
-  const std::uint32_t perBlock = std::max<std::uint32_t>(1, (1u << 16) / length);
-  std::vector<char> in(static_cast<std::size_t>(perBlock) * length);
-  std::vector<char> out;
-  std::uint32_t live = 0;
-  for (std::uint32_t first = 1; first <= count_; first += perBlock) {
-    const std::uint32_t n = std::min(perBlock, count_ - first + 1);
-    const std::size_t bytes = static_cast<std::size_t>(n) * length;
+  dbffile::PackCompactor compactor(info_.recordLength);
+  std::vector<char> in(compactor.blockBytes());
+  for (std::uint32_t first = 1; first <= count_; first += compactor.recordsPerBlock()) {
+    const std::uint32_t n = std::min(compactor.recordsPerBlock(), count_ - first + 1);
+    const std::size_t bytes = static_cast<std::size_t>(n) * info_.recordLength;
     if (!readExact(recordOffset(first), in.data(), bytes)) return false;
-    out.clear();
-    std::uint32_t runStart = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
-      const char* rec = in.data() + static_cast<std::size_t>(i) * length;
-      if (rec[0] == dbffile::kDeletedFlag) continue;
-      ++live;
-      if (live == first + i) continue;  // no gap before it yet
-      if (out.empty()) runStart = live;
-      out.insert(out.end(), rec, rec + length);
-    }
-    if (!out.empty() && !writeExact(recordOffset(runStart), out.data(), out.size())) return false;
+    compactor.take(first, in.data(), n);
+    const std::vector<char>& run = compactor.run();
+    if (!run.empty() && !writeExact(recordOffset(compactor.runStart()), run.data(), run.size()))
+      return false;
   }
+  const std::uint32_t live = compactor.live();
   if (live != count_) {
     count_ = live;
     if (!writeHeader()) return false;

@@ -228,8 +228,9 @@ uint32_t AdsGetField(ads_handle table, const char* field, char* buffer, uint32_t
                      uint16_t option) {
   if (option != ADS_NONE) return ADS_E_INVALID_ARGUMENT;
   return withField(table, field, [&](Table& t, const Field& f) -> uint32_t {
-    std::string text;
-    if (uint32_t rc = t.getText(f, &text)) return rc;
+    std::string scratch;
+    std::string_view text;
+    if (uint32_t rc = t.getText(f, &scratch, &text)) return rc;
     return giveText(text, buffer, length);
   });
 }

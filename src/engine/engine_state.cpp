@@ -64,8 +64,12 @@ ads_handle EngineState::adopt(std::unique_ptr<Table> table) {
 }
 
 Table* EngineState::table(ads_handle handle) const {
+  if (handle != 0 && handle == lastHandle_) return lastTable_;
   auto it = tables_.find(handle);
-  return it == tables_.end() ? nullptr : it->second.get();
+  if (it == tables_.end()) return nullptr;
+  lastHandle_ = handle;
+  lastTable_ = it->second.get();
+  return lastTable_;
 }
 
 std::uint32_t EngineState::create(const char* name, const char* alias, std::uint16_t tableType,
@@ -139,6 +143,7 @@ std::uint32_t EngineState::close(ads_handle handle) {
   if (it == tables_.end()) return ADS_E_INVALID_HANDLE;
   std::unique_ptr<Table> table = std::move(it->second);
   tables_.erase(it);
+  lastHandle_ = 0;
   return table->close();
 }
 
@@ -147,6 +152,7 @@ void EngineState::closeAll() {
   std::map<ads_handle, std::unique_ptr<Table>> ordered;
   for (auto& [handle, table] : tables_) ordered[handle] = std::move(table);
   tables_.clear();
+  lastHandle_ = 0;
   for (auto& [handle, table] : ordered) table->close();
 }
 

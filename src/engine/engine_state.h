@@ -40,6 +40,10 @@ class EngineState {
 
   std::unordered_map<ads_handle, std::unique_ptr<Table>> tables_;
   ads_handle next_ = 1;
+  // The table last looked up: a scan calls with one handle many times a
+  // record. Handles are never given twice, so only a close forgets it.
+  mutable ads_handle lastHandle_ = 0;
+  mutable Table* lastTable_ = nullptr;
 };
 
 }  // namespace engine

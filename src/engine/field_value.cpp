@@ -88,9 +88,11 @@ std::uint32_t storeText(const Field& field, const Settings& settings, std::strin
   }
 }
 
-std::string showText(const Field& field, const Settings& settings, const char* src) {
-  if (field.type == 'D') return settings.dateFormat.show(src);
-  return std::string(src, field.width);
+std::string_view showText(const Field& field, const Settings& settings, const char* src,
+                          std::string* scratch) {
+  if (field.type != 'D') return std::string_view(src, field.width);
+  *scratch = settings.dateFormat.show(src);
+  return *scratch;
 }
 
 }  // namespace engine

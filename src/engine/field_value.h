@@ -23,7 +23,9 @@ namespace engine {
 std::uint32_t storeText(const Field& field, const Settings& settings, std::string_view text,
                         char* dest);
 
-// The field's bytes at src as text.
-std::string showText(const Field& field, const Settings& settings, const char* src);
+// The field's bytes at src as text: the bytes themselves, or a date made
+// into *scratch in the date format.
+std::string_view showText(const Field& field, const Settings& settings, const char* src,
+                          std::string* scratch);
 
 }  // namespace engine

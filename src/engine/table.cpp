@@ -4,9 +4,11 @@
 #include <cstring>
 
 #include "dbffile/lock_ranges.h"
+#include "dbffile/pack_compactor.h"
 #include "engine/ace.h"
 #include "engine/engine_env.h"
 #include "engine/field_value.h"
+#include "os/read_ahead_file.h"
 
 namespace engine {
 
@@ -14,7 +16,10 @@ using dbffile::kLockBase;
 
 Table::Table(std::unique_ptr<os::File> file, Layout layout, std::uint64_t fileSize, Mode mode,
              std::uint16_t tableType, std::string alias, const Settings& settings)
-    : file_(std::move(file)),
+    // Under exclusive use no one else changes the file: record reads may
+    // come from a block read ahead, which every write of this table keeps
+    // true.
+    : file_(mode.exclusive ? os::withReadAhead(std::move(file)) : std::move(file)),
       layout_(std::move(layout)),
       mode_(mode),
       tableType_(tableType),
@@ -59,16 +64,19 @@ std::uint64_t Table::recordOffset(std::uint32_t recNo) const {
   return layout_.headerLength + std::uint64_t(recNo - 1) * layout_.recordLength;
 }
 
+std::uint32_t Table::lostPosition() {
+  // The buffer may hold part of another record: no record is current.
+  toPhantom();
+  bof_ = false;
+  eof_ = true;
+  return ADS_E_CORRUPT;
+}
+
 std::uint32_t Table::readRecord(std::uint32_t recNo) {
   std::size_t got = 0;
   std::uint32_t err = 0;
-  if (!file_->readAt(recordOffset(recNo), record_.data(), record_.size(), &got, &err)) {
-    // The buffer may hold part of another record: no record is current.
-    toPhantom();
-    bof_ = false;
-    eof_ = true;
-    return ADS_E_CORRUPT;
-  }
+  if (!file_->readAt(recordOffset(recNo), record_.data(), record_.size(), &got, &err))
+    return lostPosition();
   // A record cut short (the file shrank under a shared open) reads blank.
   std::fill(record_.begin() + static_cast<std::ptrdiff_t>(got), record_.end(), ' ');
   return ADS_OK;
@@ -77,6 +85,7 @@ std::uint32_t Table::readRecord(std::uint32_t recNo) {
 std::uint32_t Table::writeBytes(std::uint64_t offset, const void* data, std::size_t n) {
   std::size_t put = 0;
   std::uint32_t err = 0;
+  knownFirst_ = 0;  // any record may have changed its mark
   bool ok = file_->writeAt(offset, data, n, &put, &err);
   if (put > 0) wroteAny_ = true;
   return ok && put == n ? ADS_OK : ADS_E_WRITE;
@@ -134,9 +143,20 @@ std::uint32_t Table::seekVisible(std::uint32_t from, bool forward, bool* hit) {
 std::uint32_t Table::gotoTop() {
   if (std::uint32_t rc = leave()) return rc;
   bool hit;
-  std::uint32_t rc = seekVisible(1, true, &hit);
+  std::uint32_t rc = seekVisible(firstToSeek(), true, &hit);
+  if (hit) noteFirstVisible(recNo_);
   bof_ = eof_ = !hit;
   return rc;
+}
+
+std::uint32_t Table::firstToSeek() const {
+  return knownFirst_ != 0 && knownFirstShowDeleted_ == settings_.showDeleted ? knownFirst_ : 1;
+}
+
+void Table::noteFirstVisible(std::uint32_t recNo) {
+  if (!mode_.exclusive) return;  // other processes may change any record
+  knownFirst_ = recNo;
+  knownFirstShowDeleted_ = settings_.showDeleted;
 }
 
 std::uint32_t Table::gotoBottom() {
@@ -176,10 +196,16 @@ std::uint32_t Table::skip(std::int32_t count) {
   }
   // Backward from the phantom record starts after the last record.
   std::uint32_t at = recNo_ ? recNo_ : count_ + 1;
+  // The last visible record stood on, which is the first visible one when
+  // the move runs past it.
+  std::uint32_t lastVisible = recNo_ && visible() ? recNo_ : 0;
   while (left > 0 && at > 1) {
     --at;
     if (std::uint32_t rc = readRecord(at)) return rc;
-    if (visible()) --left;
+    if (visible()) {
+      --left;
+      lastVisible = at;
+    }
   }
   if (left == 0) {
     recNo_ = at;
@@ -188,7 +214,8 @@ std::uint32_t Table::skip(std::int32_t count) {
   }
   // Past the first record: on the first visible record, at the beginning.
   bool hit;
-  std::uint32_t rc = seekVisible(1, true, &hit);
+  std::uint32_t rc = seekVisible(lastVisible ? lastVisible : firstToSeek(), true, &hit);
+  if (hit) noteFirstVisible(recNo_);
   bof_ = true;
   eof_ = !hit;
   return rc;
@@ -272,9 +299,9 @@ std::uint32_t Table::setText(const Field& f, std::string_view text) {
   return ADS_OK;
 }
 
-std::uint32_t Table::getText(const Field& f, std::string* out) const {
+std::uint32_t Table::getText(const Field& f, std::string* scratch, std::string_view* out) const {
   if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
-  *out = showText(f, settings_, record_.data() + f.offset);
+  *out = showText(f, settings_, record_.data() + f.offset, scratch);
   return ADS_OK;
 }
 
@@ -311,17 +338,23 @@ std::uint32_t Table::pack() {
   if (mode_.readOnly) return ADS_E_READ_ONLY;
   if (!mode_.exclusive) return ADS_E_NOT_EXCLUSIVE;
   if (std::uint32_t rc = flush()) return rc;
-  // Live records move down over the deleted ones, in record order.
-  std::uint32_t live = 0;
-  for (std::uint32_t at = 1; at <= count_; ++at) {
-    if (std::uint32_t rc = readRecord(at)) return rc;
-    if (record_[0] == kDeletedFlag) continue;
-    ++live;
-    if (live != at) {
-      if (std::uint32_t rc = writeBytes(recordOffset(live), record_.data(), record_.size()))
+  dbffile::PackCompactor compactor(layout_.recordLength);
+  std::vector<char> in(compactor.blockBytes());
+  for (std::uint32_t first = 1; first <= count_; first += compactor.recordsPerBlock()) {
+    const std::uint32_t n = std::min(compactor.recordsPerBlock(), count_ - first + 1);
+    const std::size_t bytes = std::size_t(n) * layout_.recordLength;
+    std::size_t got = 0;
+    std::uint32_t err = 0;
+    if (!file_->readAt(recordOffset(first), in.data(), bytes, &got, &err) || got != bytes)
+      return lostPosition();
+    compactor.take(first, in.data(), n);
+    const std::vector<char>& run = compactor.run();
+    if (!run.empty()) {
+      if (std::uint32_t rc = writeBytes(recordOffset(compactor.runStart()), run.data(), run.size()))
         return rc;
     }
   }
+  const std::uint32_t live = compactor.live();
   if (live != count_) {
     count_ = live;
     if (std::uint32_t rc = writeHeader(count_)) return rc;

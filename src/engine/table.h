@@ -68,7 +68,9 @@ class Table {
   // The current record.
   std::uint32_t append();
   std::uint32_t setText(const Field& f, std::string_view text);
-  std::uint32_t getText(const Field& f, std::string* out) const;
+  // The field as text: in place in the record buffer (valid until the
+  // record changes), or made in *scratch where it is shown otherwise.
+  std::uint32_t getText(const Field& f, std::string* scratch, std::string_view* out) const;
   std::uint32_t setRaw(const Field& f, std::string_view bytes);
   std::uint32_t getRaw(const Field& f, std::string_view* out) const;
   std::uint32_t markDeleted(bool deleted);
@@ -88,6 +90,8 @@ class Table {
   // Reads a record into the buffer; a failed read leaves the cursor on the
   // phantom record.
   std::uint32_t readRecord(std::uint32_t recNo);
+  // After a failed read: the phantom record, at the end; the read error.
+  std::uint32_t lostPosition();
   std::uint32_t writeBytes(std::uint64_t offset, const void* data, std::size_t n);
   std::uint32_t flush();
   // Writes a changed record and recounts a shared table: before every move.
@@ -98,6 +102,11 @@ class Table {
   // First (forward) or last visible record from `from`, else the phantom.
   std::uint32_t seekVisible(std::uint32_t from, bool forward, bool* hit);
   std::uint32_t writeHeader(std::uint32_t count);
+  // Under exclusive use, the first visible record once a move has stood on
+  // it: the records before it stay hidden until the table writes anything
+  // or the show-deleted setting changes. A move to the top starts there.
+  std::uint32_t firstToSeek() const;
+  void noteFirstVisible(std::uint32_t recNo);
   // A new record that never reached the file leaves the count, so the
   // header claims only records the file holds.
   void dropUnwrittenRecord();
@@ -126,6 +135,8 @@ class Table {
   bool isNew_ = false;  // appended to an exclusive table, not yet written
   bool headerDue_ = false;
   bool wroteAny_ = false;
+  std::uint32_t knownFirst_ = 0;  // 0: not known
+  bool knownFirstShowDeleted_ = false;
 
   std::set<std::uint32_t> lockedRecords_;
   bool tableLocked_ = false;

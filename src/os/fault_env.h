@@ -33,6 +33,15 @@ class FaultEnv : public Env {
   void failSyncs(std::uint32_t code);
   void clear();
 
+  // The reads that reached the files (calls and bytes asked for), counted
+  // from the start or the last reset.
+  struct ReadCounts {
+    std::uint64_t calls = 0;
+    std::uint64_t bytes = 0;
+  };
+  const ReadCounts& reads() const { return reads_; }
+  void resetReadCounts() { reads_ = ReadCounts{}; }
+
   std::unique_ptr<File> openFile(const std::string& name, Access access, Share share,
                                  std::uint32_t* err) override;
   std::unique_ptr<File> createFile(const std::string& name, std::uint32_t* err) override;
@@ -59,6 +68,7 @@ class FaultEnv : public Env {
   std::int64_t writeBudget_ = -1;
   std::uint64_t fileSizeCap_ = UINT64_MAX;
   LocalTime fixedTime_{0, 0, 0, 0, 0, 0};
+  ReadCounts reads_;
 };
 
 }  // namespace os

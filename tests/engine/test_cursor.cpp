@@ -139,6 +139,24 @@ TEST_F(CursorTest, HiddenDeletedRecordsArePassedOver) {
   EXPECT_EQ(where(h), "1,1,0,-");
 }
 
+// A move to the top starts where it last found the first visible record
+// only while that still holds: not once the setting has changed.
+TEST_F(CursorTest, GoTopFollowsTheShowDeletedSettingEachTime) {
+  ads_handle h = filled(3);
+  ASSERT_EQ(AdsGotoRecord(h, 1), ADS_OK);
+  ASSERT_EQ(AdsDeleteRecord(h), ADS_OK);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(AdsShowDeleted(0), ADS_OK);
+    ASSERT_EQ(AdsGotoTop(h), ADS_OK);
+    EXPECT_EQ(where(h), "0,0,2,2") << round;
+    ASSERT_EQ(AdsShowDeleted(1), ADS_OK);
+    ASSERT_EQ(AdsGotoTop(h), ADS_OK);
+    EXPECT_EQ(where(h), "0,0,1,1") << round;
+    ASSERT_EQ(AdsSkip(h, -1), ADS_OK);  // past the first record: on it again
+    EXPECT_EQ(where(h), "1,0,1,1") << round;
+  }
+}
+
 TEST_F(CursorTest, RecallUndeletes) {
   ads_handle h = filled(2);
   ASSERT_EQ(AdsGotoRecord(h, 2), ADS_OK);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace cas {
 
 std::vector<rt::Value> readCurrentRecord(tbl::WorkArea* area) {
@@ -26,36 +25,50 @@ BrowseCursor::Row BrowseCursor::readRow() {
 
 // After a go-to, which may land on a record that the hide-deleted setting
 // passes over: the next visible record takes its place, or the last one at
-// the end. The driver's own moves do the passing over (a step forward and
-// back returns to the record only when it is visible), with no test of the
-// record's mark, which the engine drivers leave to the engine.
+// the end. The driver's own moves do the passing over (a step back and
+// forward again returns to the record only when it is visible), with no
+// test of the record's mark, which the engine drivers leave to the engine.
+// Stepping back first keeps the cost to the records near it: a step forward
+// first would run over every hidden record after the last visible one, and
+// back again.
 void BrowseCursor::passHidden() {
-  std::uint32_t target = 0;
-  area_->recNo(&target);
-  if (!area_->eof() && area_->skip(1) && !area_->eof() && area_->skip(-1)) {
-    std::uint32_t back = 0;
-    area_->recNo(&back);
-    if (back == target) return;
-    // Nothing visible before it: the backward step stopped on the next one.
-    if (area_->bof()) return;
-    area_->skip(1);
-  }
-  if (area_->eof()) area_->goBottom();
+  // Ran back past the first visible record: the move stopped on it, and it
+  // is the first visible one from here on.
+  if (!area_->skip(-1) || area_->bof()) return;
+  std::uint32_t before = 0;
+  area_->recNo(&before);
+  area_->skip(1);
+  if (area_->eof()) area_->goTo(before);  // nothing visible from here on
 }
 
-void BrowseCursor::fillFrom(std::uint32_t top, std::uint32_t keep, int fallback) {
+void BrowseCursor::layOut(int row, Standing standing) {
   page_.clear();
-  area_->goTo(top);
-  passHidden();
+  if (area_->eof()) return;
   const auto full = [this] { return static_cast<int>(page_.size()) >= pageSize_; };
-  if (!area_->eof()) {
-    page_.push_back(readRow());
-    while (!full() && area_->skip(1) && !area_->eof()) page_.push_back(readRow());
-    if (!full()) {
-      area_->goTo(page_.front().recNo);
-      while (!full() && area_->skip(-1) && !area_->bof()) page_.insert(page_.begin(), readRow());
+  page_.push_back(readRow());
+  const std::uint32_t start = page_.front().recNo;
+  bool atTop = false;
+  const auto addAbove = [&](int rows) {
+    while (!full() && rows-- > 0) {
+      if (!area_->skip(-1) || area_->bof()) {
+        atTop = true;
+        return;
+      }
+      page_.insert(page_.begin(), readRow());
     }
+  };
+  addAbove(row);
+  if (!full() && standing != Standing::Last) {
+    area_->goTo(start);
+    while (!full() && area_->skip(1) && !area_->eof()) page_.push_back(readRow());
   }
+  if (!full() && !atTop) {
+    area_->goTo(page_.front().recNo);
+    addAbove(pageSize_);
+  }
+}
+
+void BrowseCursor::select(std::uint32_t keep, int fallback) {
   const auto kept = std::find_if(page_.begin(), page_.end(),
                                  [keep](const Row& r) { return r.recNo == keep; });
   current_ = kept != page_.end() ? static_cast<int>(kept - page_.begin()) : fallback;
@@ -77,24 +90,26 @@ void BrowseCursor::finish() {
   area_->goTo(page_[current_].recNo);
 }
 
-void BrowseCursor::reload() {
-  if (area_->eof()) area_->goBottom();
+void BrowseCursor::reload() { rebuild(Standing::Anywhere); }
+
+void BrowseCursor::rebuild(Standing standing) {
+  if (area_->eof()) {
+    area_->goBottom();
+    standing = Standing::Last;
+  } else if (standing == Standing::Anywhere) {
+    passHidden();
+  }
   std::uint32_t keep = 0;
   area_->recNo(&keep);
-  const int screenRow = std::clamp(current_, 0, pageSize_ - 1);
-  for (int i = 0; i < screenRow && !area_->eof(); ++i) {
-    if (!area_->skip(-1) || area_->bof()) break;
-  }
-  std::uint32_t top = 0;
-  area_->recNo(&top);
-  fillFrom(top, keep, 0);
+  layOut(std::clamp(current_, 0, pageSize_ - 1), standing);
+  select(keep, 0);
 }
 
 void BrowseCursor::setPageSize(int rows) {
   rows = std::max(rows, 1);
   if (rows == pageSize_) return;
   pageSize_ = rows;
-  reload();
+  rebuild(Standing::Visible);  // the area stands on the current row, or at the end
 }
 
 void BrowseCursor::down(long rows) {
@@ -107,9 +122,8 @@ void BrowseCursor::down(long rows) {
   }
   if (rows > pageSize_) {  // a long way: one skip, then the page around it
     area_->skip(rows);
-    if (area_->eof()) area_->goBottom();
     current_ = pageSize_ - 1;
-    reload();
+    rebuild(Standing::Visible);  // at the end: the last record
     return;
   }
   area_->goTo(page_.back().recNo);
@@ -135,7 +149,7 @@ void BrowseCursor::up(long rows) {
   if (rows > pageSize_) {
     area_->skip(-rows);
     current_ = 0;
-    reload();
+    rebuild(Standing::Visible);
     return;
   }
   area_->goTo(page_.front().recNo);
@@ -152,13 +166,13 @@ void BrowseCursor::up(long rows) {
 void BrowseCursor::goTop() {
   area_->goTop();
   current_ = 0;
-  reload();
+  rebuild(Standing::Visible);
 }
 
 void BrowseCursor::goBottom() {
   area_->goBottom();
   current_ = pageSize_ - 1;
-  reload();
+  rebuild(Standing::Last);
 }
 
 void BrowseCursor::setCurrentRow(int row) {
@@ -172,10 +186,13 @@ void BrowseCursor::scrollBy(long rows) {
   const std::uint32_t keep = page_[current_].recNo;
   area_->goTo(page_.front().recNo);
   area_->skip(rows);
-  if (area_->eof()) area_->goBottom();
-  std::uint32_t top = 0;
-  area_->recNo(&top);
-  fillFrom(top, keep, rows > 0 ? 0 : pageSize_ - 1);
+  Standing standing = Standing::Visible;
+  if (area_->eof()) {
+    area_->goBottom();
+    standing = Standing::Last;
+  }
+  layOut(0, standing);
+  select(keep, rows > 0 ? 0 : pageSize_ - 1);
 }
 
 void BrowseCursor::scrollToPosition(std::uint32_t position) {
@@ -192,16 +209,15 @@ void BrowseCursor::scrollToPosition(std::uint32_t position) {
   // Without an order a position is a record number; the page then shows
   // the order position the driver reports for it.
   area_->goTo(position);
-  passHidden();
   current_ = 0;
-  reload();
+  rebuild(Standing::Anywhere);
 }
 
 bool BrowseCursor::appendBlank() {
   const bool ok = area_->append(true);
   if (ok) current_ = pageSize_ - 1;
   else if (!page_.empty()) area_->goTo(page_[current_].recNo);
-  reload();
+  rebuild(Standing::Anywhere);
   return ok;
 }
 
@@ -232,7 +248,7 @@ bool BrowseCursor::deleteCurrentAndPack() {
   }
   if (ok) ok = area_->pack();
   if (ok) goTop();
-  else reload();
+  else rebuild(Standing::Anywhere);  // a record marked but not packed may be hidden now
   return ok;
 }
 

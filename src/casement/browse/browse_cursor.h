@@ -66,11 +66,27 @@ class BrowseCursor {
   bool deleteCurrentAndPack();
 
  private:
+  // What the cursor knows of the area's current record.
+  enum class Standing {
+    Anywhere,  // any record, perhaps one the hide-deleted setting passes over
+    Visible,   // a record the moves stop on, or the end
+    Last,      // the last such record (just reached by go bottom), or the end
+  };
+
   Row readRow();
+  // From a record that may be hidden to the next visible one (the last one
+  // when none follows).
   void passHidden();
-  // Fills the page forward from the record `top`, then upward when short;
-  // `keep` becomes current when on the page, else row `fallback`.
-  void fillFrom(std::uint32_t top, std::uint32_t keep, int fallback);
+  // The page with the area's current (visible) record on screen row `row`,
+  // as far as the records above allow: the rows above read with backward
+  // steps, those below with forward ones (none after the last record), then
+  // more above when the table ends first. Each record is read once.
+  void layOut(int row, Standing standing);
+  // `keep` becomes current when on the page, else row `fallback`; then finish.
+  void select(std::uint32_t keep, int fallback);
+  // The page around the area's current record, kept on the current screen
+  // row where the records above allow.
+  void rebuild(Standing standing);
   // Record count, top position, and the area back on the current record.
   void finish();
 

@@ -143,6 +143,34 @@ TEST_F(BrowseCursorTest, HiddenRecordsArePassedOverAndShownWhenSettingIsOff) {
   EXPECT_EQ(all.page().size(), 10u);
 }
 
+// Going to the bottom of a table whose records after the first are all
+// hidden looks at each record about once: the go bottom's own pass, and no
+// page fill or check that runs over them again.
+TEST_F(BrowseCursorTest, GoBottomOverManyHiddenRecordsLooksAtEachOnce) {
+  constexpr std::uint32_t kRecords = 200'000;
+  guifake::BigArea* area = guifake::openBigTable("BIG", kRecords);
+  for (std::uint32_t r = 2; r <= kRecords; ++r)
+    area->deletedMarks.insert(area->deletedMarks.end(), r);
+  area->goTop();
+  cas::BrowseCursor cursor(area, kPage);
+  ASSERT_EQ(recNos(cursor), (std::vector<std::uint32_t>{1}));
+
+  area->counters.reset();
+  cursor.goBottom();
+  EXPECT_EQ(recNos(cursor), (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(cursor.currentRow(), 0);
+  EXPECT_EQ(areaRecNo(area), 1u);
+  EXPECT_LE(area->counters.looked, kRecords + kPageReads);
+
+  // Back to the top and a page down there: nothing more is run over than
+  // the one pass that finds the end.
+  area->counters.reset();
+  cursor.goTop();
+  cursor.down(kPage);
+  EXPECT_EQ(recNos(cursor), (std::vector<std::uint32_t>{1}));
+  EXPECT_LE(area->counters.looked, 2L * kRecords + kPageReads);
+}
+
 TEST_F(BrowseCursorTest, ShortAndEmptyTables) {
   guifake::BigArea* area = guifake::openBigTable("SMALL", 5);
   area->goBottom();  // opened on the last record: the page still fills upward

@@ -23,6 +23,7 @@ namespace guifake {
 struct Counters {
   long moves = 0;   // goTop, goBottom, skip, goTo
   long reads = 0;   // getValue
+  long looked = 0;  // records a move looked at on its way over hidden ones
   void reset() { *this = Counters{}; }
 };
 
@@ -163,16 +164,20 @@ class BigArea : public tbl::WorkArea {
     return rt::settingLogical(rt::SET_DELETED) && deletedMarks.count(r) > 0;
   }
   // The first visible record after r, or count + 1.
-  std::uint32_t nextVisible(std::uint32_t r) const {
+  std::uint32_t nextVisible(std::uint32_t r) {
     do ++r;
-    while (r <= count_ && hidden(r));
+    while (r <= count_ && looksHidden(r));
     return r;
   }
   // The last visible record before r, or 0.
-  std::uint32_t previousVisible(std::uint32_t r) const {
+  std::uint32_t previousVisible(std::uint32_t r) {
     do --r;
-    while (r >= 1 && hidden(r));
+    while (r >= 1 && looksHidden(r));
     return r;
+  }
+  bool looksHidden(std::uint32_t r) {
+    ++counters.looked;
+    return hidden(r);
   }
   void place(std::uint32_t r) { recNo_ = (r >= 1 && r <= count_) ? r : count_ + 1; }
 
