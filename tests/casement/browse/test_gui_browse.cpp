@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QTableView>
@@ -21,6 +20,8 @@
 #include "casement/automation.h"
 #include "casement/browse/browse_dialog.h"
 #include "casement/browse/report.h"
+#include "casement/browse/report_page.h"
+#include "casement/browse/report_preview.h"
 #include "casement/browse/test_gui_fake_table.h"
 #include "casement/casement.h"
 #include "casement/test_gui_screenshots.h"
@@ -238,7 +239,7 @@ TEST_F(BrowseOnTable, InteractiveDialogShowsTheTableAndPrintPreview) {
     saveScreenshot(dialog, "browse.png");
     checked = true;
     QTimer::singleShot(0, [&] {
-      auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+      auto* preview = qobject_cast<cas::ReportPreview*>(QApplication::activeModalWidget());
       ASSERT_NE(preview, nullptr);
       EXPECT_EQ(preview->windowTitle(), QString("Report: TESTE1"));
       saveScreenshot(preview, "print_preview.png");
@@ -392,7 +393,8 @@ TEST_F(BrowseOnTable, ReportRunsFromTheCurrentRecordToTheLast) {
   QPdfWriter pdf(QString::fromStdString(folder_.folder() / "report.pdf"));
   big->counters.reset();
   const int pages = cas::paintReport(&pdf, big, 9'999'901, "Report: BIG");
-  EXPECT_GE(pages, 1);
+  const int perPage = cas::reportLayout(&pdf).recordsPerPage;
+  EXPECT_EQ(pages, (100 + perPage - 1) / perPage);
   EXPECT_EQ(big->counters.reads, 100 * 2);  // records 9,999,901 to 10,000,000, two fields each
   EXPECT_TRUE(big->eof());
 }
