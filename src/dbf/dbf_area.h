@@ -20,8 +20,8 @@
 // leaves it (append, any move, pack, flush, close), never at a store; the
 // header only at the create (with the descriptors, in one write; a create
 // that fails to write them removes its file), the close (when due) and a
-// pack that changed the count, each time with the end-of-file rule. With setting 11 on every
-// move passes over records flagged "*".
+// pack that changed the count, each time with the end-of-file rule. With
+// setting 11 on every move passes over records flagged "*".
 #pragma once
 
 #include <cstdint>

@@ -32,9 +32,10 @@ const std::string kLocalWriteError = "(DOS Error 112) DBFCDX/1011  Write error: 
 
 std::uint64_t pagesFor(std::uint64_t bytes) { return (bytes + kPage - 1) / kPage * kPage; }
 
-// The program's record of the table as python3-dbfread reads it: the
-// header's count, then one "CODIGO|DESCRICAO" line per record; empty when
-// dbfread is not installed.
+// The table as python3-dbfread reads it: the header's count, then one
+// "CODIGO|DESCRICAO" line per record (dbfread reads records up to the end
+// of the file, whatever the header says); empty when dbfread is not
+// installed.
 std::vector<std::string> readByDbfread(const fs::path& table, const fs::path& scratch) {
   // Debian's python first: the package installs for it, not for others
   // that may come first on the PATH.

@@ -25,7 +25,7 @@ constexpr std::size_t kHeader = 66;
 constexpr std::size_t kRecord = 4;
 
 std::string code(int n) {
-  char text[8];
+  char text[12];  // room for any int
   std::snprintf(text, sizeof text, "%03d", n);
   return text;
 }
@@ -37,11 +37,10 @@ uint32_t appendCode(ads_handle h, int n) {
   return AdsSetString(h, "K", k.data(), static_cast<uint32_t>(k.size()));
 }
 
-// The records of a "K,C,3;" file as text, one code each, and its header count.
+// A "K,C,3;" file: its header count and the code of each whole record.
 struct KFile {
   uint32_t headerCount = 0;
   std::vector<std::string> codes;
-  bool wholeRecordsOnly = false;
 };
 
 KFile readKFile(const std::vector<unsigned char>& bytes) {
@@ -52,7 +51,6 @@ KFile readKFile(const std::vector<unsigned char>& bytes) {
   for (std::size_t r = 0; r < records; ++r)
     f.codes.emplace_back(bytes.begin() + static_cast<long>(kHeader + r * kRecord + 1),
                          bytes.begin() + static_cast<long>(kHeader + (r + 1) * kRecord));
-  f.wholeRecordsOnly = (bytes.size() - kHeader) % kRecord == 0;
   return f;
 }
 
