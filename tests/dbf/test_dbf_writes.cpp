@@ -78,58 +78,11 @@ TEST_P(FailedCreate, IsAWriteErrorAndLeavesNoFile) {
 INSTANTIATE_TEST_SUITE_P(BytesThatFit, FailedCreate, ::testing::Values(0, 32, 98),
                          [](const auto& info) { return std::to_string(info.param); });
 
-// Counts the writes to the files it creates; the rest is the fault seam's.
-class CountingEnv : public os::FaultEnv {
- public:
-  using os::FaultEnv::FaultEnv;
-  std::unique_ptr<os::File> createFile(const std::string& name, std::uint32_t* err) override {
-    std::unique_ptr<os::File> file = os::FaultEnv::createFile(name, err);
-    return file ? std::make_unique<Counted>(std::move(file), &writes) : nullptr;
-  }
-  int writes = 0;
-
- private:
-  class Counted : public os::File {
-   public:
-    Counted(std::unique_ptr<os::File> base, int* writes) : base_(std::move(base)), writes_(writes) {}
-    bool readAt(std::uint64_t offset, void* buf, std::size_t n, std::size_t* got,
-                std::uint32_t* err) override {
-      return base_->readAt(offset, buf, n, got, err);
-    }
-    bool writeAt(std::uint64_t offset, const void* buf, std::size_t n, std::size_t* put,
-                 std::uint32_t* err) override {
-      ++*writes_;
-      return base_->writeAt(offset, buf, n, put, err);
-    }
-    bool size(std::uint64_t* out, std::uint32_t* err) override { return base_->size(out, err); }
-    bool truncate(std::uint64_t size, std::uint32_t* err) override {
-      return base_->truncate(size, err);
-    }
-    bool sync(std::uint32_t* err) override { return base_->sync(err); }
-    bool lockRange(std::uint64_t offset, std::uint64_t len, bool exclusive,
-                   std::uint32_t* err) override {
-      return base_->lockRange(offset, len, exclusive, err);
-    }
-    bool unlockRange(std::uint64_t offset, std::uint64_t len, std::uint32_t* err) override {
-      return base_->unlockRange(offset, len, err);
-    }
-    const std::string& path() const override { return base_->path(); }
-
-   private:
-    std::unique_ptr<os::File> base_;
-    int* writes_;
-  };
-};
-
 // One write, so that no moment leaves a header without its descriptors.
 TEST_F(DbfWrites, CreateWritesHeaderAndDescriptorsAtOnce) {
-  CountingEnv counting(os::Env::real());
-  counting.setLocalTime(kClock);
-  os::Env::setCurrent(&counting);
-  const bool made = createTeste1();
-  os::Env::setCurrent(fault_.get());
-  ASSERT_TRUE(made);
-  EXPECT_EQ(counting.writes, 1);
+  const std::uint64_t before = fault_->writeCalls();
+  ASSERT_TRUE(createTeste1());
+  EXPECT_EQ(fault_->writeCalls() - before, 1u);
   EXPECT_EQ(teste1Bytes().size(), 99u);
 }
 

@@ -20,6 +20,18 @@ std::string withCount(std::string image, std::uint32_t count) {
   return image;
 }
 
+// The header's date bytes (1 to 3) are the date of a run between `before`
+// and `after`; they are then set to the image's, so that the rest of the
+// file can be compared with it.
+void expectDatedByTheRun(std::string* file, const std::string& image,
+                         const std::array<int, 3>& before, const std::array<int, 3>& after) {
+  const std::array<int, 3> date = {static_cast<std::uint8_t>((*file)[1]),
+                                   static_cast<std::uint8_t>((*file)[2]),
+                                   static_cast<std::uint8_t>((*file)[3])};
+  EXPECT_TRUE(date == before || date == after) << "the header write did not date the file today";
+  for (int i = 1; i <= 3; ++i) (*file)[i] = image[i];
+}
+
 std::string withDeleted(std::string image, std::size_t row) {
   image[kHeaderLength + row * kRecordLength] = '*';
   return image;
@@ -107,11 +119,7 @@ TEST_F(E2eHeaderWrite, AWrongCountIsLeftByTheLocalDriverAndRepairedByTheEngine) 
 
   std::string repaired = bytes("TESTE2.DBF");
   ASSERT_EQ(repaired.size(), image.size());
-  const std::array<int, 3> date = {static_cast<std::uint8_t>(repaired[1]),
-                                   static_cast<std::uint8_t>(repaired[2]),
-                                   static_cast<std::uint8_t>(repaired[3])};
-  EXPECT_TRUE(date == before || date == after) << "the header write did not date the file today";
-  for (int i = 1; i <= 3; ++i) repaired[i] = image[i];
+  expectDatedByTheRun(&repaired, image, before, after);
   EXPECT_TRUE(repaired == withCount(image, 4)) << "TESTE2.DBF differs beyond its count";
 }
 
@@ -137,12 +145,8 @@ TEST_F(E2eHeaderWrite, AfterABrowseAppendStoresTheCountAndClearsTheIndexFlag) {
   std::string expected = dbfImage(testStructure(), rows, /*endMark=*/false);
   std::string file = bytes("TESTE1.DBF");
   ASSERT_EQ(file.size(), expected.size());
-  const std::array<int, 3> date = {static_cast<std::uint8_t>(file[1]),
-                                   static_cast<std::uint8_t>(file[2]),
-                                   static_cast<std::uint8_t>(file[3])};
-  EXPECT_TRUE(date == before || date == after) << "the header write did not date the file today";
   EXPECT_EQ(static_cast<int>(file[28]), 0) << "the index flag was kept";
-  for (int i = 1; i <= 3; ++i) file[i] = expected[i];
+  expectDatedByTheRun(&file, expected, before, after);
   EXPECT_TRUE(file == expected) << "TESTE1.DBF differs from the expected image";
   EXPECT_EQ(bytes("TESTE1.cdx"), index);
 }
