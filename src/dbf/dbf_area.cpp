@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <limits>
 #include <optional>
 
 #include "dbf/dbf_drivers.h"
@@ -196,14 +195,17 @@ bool DbfArea::create(const tbl::CreateInfo& info) {
   for (const tbl::Field& f : fields_) descriptors.push_back(descriptorOf(f));
   const std::vector<std::uint8_t> image =
       dbffile::newTableImage(descriptors, dateOf(env()->localTime()));
-  // The header, then the descriptor area in one piece.
-  const std::size_t headerSize = dbffile::kHeaderSize;
-  if (!writeExact(0, image.data(), headerSize) ||
-      !writeExact(headerSize, image.data() + headerSize, image.size() - headerSize)) {
+  // Header and descriptors in one write, so that no header stands without
+  // its descriptors. A file the create could not fill would fail every
+  // later open: it goes again.
+  if (!writeExact(0, image.data(), image.size())) {
+    const std::string made = file_->path();
     releaseFile();
+    std::uint32_t err = 0;
+    env()->removeFile(made, &err);
     return false;
   }
-  std::copy_n(image.begin(), headerSize, header_.begin());
+  std::copy_n(image.begin(), dbffile::kHeaderSize, header_.begin());
   info_ = dbffile::decodeHeader(header_);
   shared_ = false;
   readOnly_ = false;
@@ -334,8 +336,7 @@ std::uint64_t DbfArea::recordOffset(std::uint32_t n) const {
 std::uint32_t DbfArea::countFromSize(std::uint64_t size) const {
   if (size < info_.headerLength) return 0;
   std::uint64_t n = (size - info_.headerLength) / info_.recordLength;
-  return static_cast<std::uint32_t>(
-      std::min<std::uint64_t>(n, std::numeric_limits<std::uint32_t>::max() - 1));
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(n, dbffile::kMaxRecordCount));
 }
 
 bool DbfArea::refreshCountIfShared() {
@@ -564,6 +565,10 @@ bool DbfArea::append(bool releaseLocks) {
       return fail(fileFault(rt::EG_APPENDLOCK, rt::SUB_APPENDLOCK, err, rt::EF_CANDEFAULT));
   }
   bool ok = refreshCountIfShared();
+  // The count and the position after the last record are 32-bit numbers:
+  // a full table takes no more, and its records stay as they are.
+  if (ok && count_ == dbffile::kMaxRecordCount)
+    ok = fail(fileFault(rt::EG_WRITE, rt::SUB_WRITE, 0, 0));
   if (ok) {
     blankRecord();
     ++count_;

@@ -3,7 +3,9 @@
 // State of an open table:
 // - the file, held for exclusive use (or shared, with byte-range locks);
 // - header length, record length (1 + the field widths, rebuilt at the
-//   open), record count (from the file size at the open, then kept here);
+//   open), record count (from the file size at the open, then kept here;
+//   at most dbffile::kMaxRecordCount, and an append past it is refused
+//   with "Write error");
 // - position: on record recNo (1..count) or at the end (eof, recNo
 //   count + 1, a blank record); bof after a backward move ran past the first
 //   visible record;
@@ -16,9 +18,10 @@
 //
 // Moments of writing: a changed record is written whole when the table
 // leaves it (append, any move, pack, flush, close), never at a store; the
-// header only at the create, the close (when due) and a pack that changed
-// the count, each time with the end-of-file rule. With setting 11 on every
-// move passes over records flagged "*".
+// header only at the create (with the descriptors, in one write; a create
+// that fails to write them removes its file), the close (when due) and a
+// pack that changed the count, each time with the end-of-file rule. With
+// setting 11 on every move passes over records flagged "*".
 #pragma once
 
 #include <cstdint>

@@ -83,6 +83,9 @@ constexpr char kDeletedFlag = '*';
 // Limits: header and record lengths are 16-bit numbers.
 constexpr std::size_t kMaxHeaderLength = 65535;
 constexpr std::size_t kMaxRecordLength = 65535;
+// The most records a table may hold: the count is a 32-bit number, and so
+// must be the position after the last record (count + 1).
+constexpr std::uint32_t kMaxRecordCount = 0xFFFFFFFE;
 // Characters of a field name the descriptor keeps.
 constexpr std::size_t kStoredNameLength = 10;
 

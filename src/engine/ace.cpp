@@ -300,9 +300,9 @@ uint32_t AdsExecuteSQLDirect(ads_handle, const char*, ads_handle*) { return ADS_
 uint32_t AdsCloseSQLStatement(ads_handle) { return ADS_E_NOT_SUPPORTED; }
 
 uint32_t AdsApplicationExit(void) {
-  state().closeAll();
+  const uint32_t rc = state().closeAll();
   engine::useEnv(nullptr);
-  return ADS_OK;
+  return rc;
 }
 
 uint32_t ZernEngineUseEnv(void* env) {

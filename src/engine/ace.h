@@ -109,7 +109,9 @@ ZERN_ACE_API uint32_t AdsSetServerType(uint16_t type);
 
 /* Creates (replacing a file of that name that no open holds) and opens the
    table for exclusive use. Field list: "name,type[,width[,decimals]];..."
-   with the types C (width 1..65535), L, D and N (width 1..32). */
+   with the types C (width 1..65535), L, D and N (width 1..32). A create
+   that cannot write the new table's bytes removes the file again and
+   answers ADS_E_WRITE. */
 ZERN_ACE_API uint32_t AdsCreateTable(ads_handle connection, const char* name, const char* alias,
                         uint16_t tableType, uint16_t charType, uint16_t lockType,
                         uint16_t rightsCheck, uint16_t memoBlockSize,
@@ -119,7 +121,11 @@ ZERN_ACE_API uint32_t AdsCreateTable(ads_handle connection, const char* name, co
 ZERN_ACE_API uint32_t AdsOpenTable(ads_handle connection, const char* name, const char* alias,
                       uint16_t tableType, uint16_t charType, uint16_t lockType,
                       uint16_t rightsCheck, uint32_t options, ads_handle* table);
-/* Writes the changed record and, after appends or a pack, the header. */
+/* Writes the changed record and, after appends or a pack, the header; an
+   exclusive writer also rewrites a header whose count disagrees with the
+   records in the file. A failed write is returned (ADS_E_WRITE), and the
+   table is closed all the same: a new record that never reached the file
+   is not counted, so the header claims only records the file holds. */
 ZERN_ACE_API uint32_t AdsCloseTable(ads_handle table);
 ZERN_ACE_API uint32_t AdsGetHandleType(ads_handle handle, uint16_t* type);
 ZERN_ACE_API uint32_t AdsGetTableAlias(ads_handle table, char* buffer, uint16_t* length);
@@ -153,7 +159,12 @@ ZERN_ACE_API uint32_t AdsGetRecordCount(ads_handle table, uint16_t option, uint3
 
 /* The new blank record becomes current. On a shared table it is written at
    once and locked for this table. Writes to a shared table need the record
-   or the table locked (ADS_E_RECORD_NOT_LOCKED). */
+   or the table locked (ADS_E_RECORD_NOT_LOCKED). A table holds at most
+   0xFFFFFFFE records; an append past them answers ADS_E_WRITE.
+   After a failed write (a move or an append that could not write the
+   record it left, an append with no room for its record) the record and
+   the cursor stay where they were, and the field calls below answer
+   ADS_E_WRITE until a move or an append succeeds. */
 ZERN_ACE_API uint32_t AdsAppendRecord(ads_handle table);
 /* Values as text: C cut to the width or padded with blanks; L "T" or "F";
    D in the date format; N rounded to the decimals and right-aligned
@@ -184,7 +195,8 @@ ZERN_ACE_API uint32_t AdsStmtSetTableType(ads_handle statement, uint16_t tableTy
 ZERN_ACE_API uint32_t AdsExecuteSQLDirect(ads_handle statement, const char* sql, ads_handle* cursor);
 ZERN_ACE_API uint32_t AdsCloseSQLStatement(ads_handle statement);
 
-/* Closes every open table, and the engine goes back to its own Env. */
+/* Closes every open table, and the engine goes back to its own Env; the
+   first failure of a close is returned. */
 ZERN_ACE_API uint32_t AdsApplicationExit(void);
 
 /* The operating-system layer the engine reaches files and the clock

@@ -88,8 +88,14 @@ std::uint32_t EngineState::create(const char* name, const char* alias, std::uint
   const std::vector<std::uint8_t> image = newTableImage(&layout, {now.year, now.month, now.day});
   std::size_t put = 0;
   if (!file->writeAt(0, image.data(), image.size(), &put, &err) || put != image.size() ||
-      !file->sync(&err))
+      !file->sync(&err)) {
+    // A file cut short is no table and would fail every later open: the
+    // create takes it away again.
+    const std::string made = file->path();
+    file.reset();
+    env()->removeFile(made, &err);
     return ADS_E_WRITE;
+  }
 
   const std::uint64_t size = image.size();
   auto table = std::make_unique<Table>(std::move(file), std::move(layout), size, Table::Mode{},
@@ -147,13 +153,18 @@ std::uint32_t EngineState::close(ads_handle handle) {
   return table->close();
 }
 
-void EngineState::closeAll() {
+std::uint32_t EngineState::closeAll() {
   // In order of opening, so the handles' files close as they were opened.
   std::map<ads_handle, std::unique_ptr<Table>> ordered;
   for (auto& [handle, table] : tables_) ordered[handle] = std::move(table);
   tables_.clear();
   lastHandle_ = 0;
-  for (auto& [handle, table] : ordered) table->close();
+  std::uint32_t first = ADS_OK;
+  for (auto& [handle, table] : ordered) {
+    const std::uint32_t rc = table->close();
+    if (first == ADS_OK) first = rc;
+  }
+  return first;
 }
 
 }  // namespace engine

@@ -26,8 +26,9 @@ class EngineState {
   std::uint32_t open(const char* name, const char* alias, std::uint16_t tableType,
                      std::uint32_t options, ads_handle* out);
   std::uint32_t close(ads_handle handle);
-  // Closes every open table (the application's end).
-  void closeAll();
+  // Closes every open table (the application's end); the first failure
+  // of a close is returned, but every table is closed.
+  std::uint32_t closeAll();
   // The open table of a handle; nullptr for any other value.
   Table* table(ads_handle handle) const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dbffile/header.h"
 #include "dbffile/lock_ranges.h"
 #include "dbffile/pack_compactor.h"
 #include "engine/ace.h"
@@ -25,13 +26,14 @@ Table::Table(std::unique_ptr<os::File> file, Layout layout, std::uint64_t fileSi
       tableType_(tableType),
       alias_(std::move(alias)),
       settings_(settings),
+      count_(countFromSize(fileSize)),
       record_(layout_.recordLength, ' ') {
-  // The count comes from the file size: bytes past the last whole record
-  // (an end mark, a record cut short) are no record.
-  if (fileSize > layout_.headerLength)
-    count_ = static_cast<std::uint32_t>(
-        std::min<std::uint64_t>((fileSize - layout_.headerLength) / layout_.recordLength,
-                                0xFFFFFFFEu));
+  // A header that disagrees with the file (a process ended without its
+  // close) misleads readers that trust it: an exclusive writer rewrites it
+  // at the close. A header that agrees is left alone.
+  if (mode_.exclusive && !mode_.readOnly &&
+      dbffile::decodeHeader(layout_.header).recordCount != count_)
+    headerDue_ = true;
 }
 
 Table::~Table() {
@@ -72,6 +74,14 @@ std::uint32_t Table::lostPosition() {
   return ADS_E_CORRUPT;
 }
 
+std::uint32_t Table::countFromSize(std::uint64_t size) const {
+  // Bytes past the last whole record (an end mark, a record cut short) are
+  // no record.
+  if (size <= layout_.headerLength) return 0;
+  return static_cast<std::uint32_t>(std::min<std::uint64_t>(
+      (size - layout_.headerLength) / layout_.recordLength, dbffile::kMaxRecordCount));
+}
+
 std::uint32_t Table::readRecord(std::uint32_t recNo) {
   std::size_t got = 0;
   std::uint32_t err = 0;
@@ -92,11 +102,15 @@ std::uint32_t Table::writeBytes(std::uint64_t offset, const void* data, std::siz
 }
 
 std::uint32_t Table::flush() {
-  if (!changed_) return ADS_OK;
-  if (std::uint32_t rc = writeBytes(recordOffset(recNo_), record_.data(), record_.size()))
-    return rc;
-  changed_ = false;
-  isNew_ = false;
+  if (changed_) {
+    if (std::uint32_t rc = writeBytes(recordOffset(recNo_), record_.data(), record_.size())) {
+      writeFailed_ = true;
+      return rc;
+    }
+    changed_ = false;
+    isNew_ = false;
+  }
+  writeFailed_ = false;
   return ADS_OK;
 }
 
@@ -110,12 +124,8 @@ std::uint32_t Table::refreshCount() {
   std::uint64_t size = 0;
   std::uint32_t err = 0;
   if (!file_->size(&size, &err)) return ADS_E_CORRUPT;
-  std::uint32_t count = size > layout_.headerLength
-                            ? static_cast<std::uint32_t>((size - layout_.headerLength) /
-                                                         layout_.recordLength)
-                            : 0;
   // A record of ours stays countable while we stand on it.
-  count_ = std::max(count, recNo_);
+  count_ = std::max(countFromSize(size), recNo_);
   return ADS_OK;
 }
 
@@ -250,9 +260,15 @@ std::uint32_t Table::recordCount() {
   return count_;
 }
 
+std::uint32_t Table::checkCurrent() const {
+  if (writeFailed_) return ADS_E_WRITE;
+  if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
+  return ADS_OK;
+}
+
 std::uint32_t Table::checkWritable() const {
   if (mode_.readOnly) return ADS_E_READ_ONLY;
-  if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
+  if (std::uint32_t rc = checkCurrent()) return rc;
   if (!mode_.exclusive && !holdsLock(recNo_)) return ADS_E_RECORD_NOT_LOCKED;
   return ADS_OK;
 }
@@ -261,7 +277,10 @@ std::uint32_t Table::append() {
   if (mode_.readOnly) return ADS_E_READ_ONLY;
   if (std::uint32_t rc = flush()) return rc;
   if (mode_.exclusive) {
-    if (count_ == 0xFFFFFFFEu) return ADS_E_WRITE;
+    if (count_ == dbffile::kMaxRecordCount) {
+      writeFailed_ = true;  // no room for the record: stores must not go to the current one
+      return ADS_E_WRITE;
+    }
     recNo_ = ++count_;
     std::fill(record_.begin(), record_.end(), ' ');
     changed_ = isNew_ = true;  // a new record, written when the cursor leaves it
@@ -270,6 +289,7 @@ std::uint32_t Table::append() {
     // under the append lock, and the new record is locked for this table.
     if (std::uint32_t rc = takeAppendLock()) return rc;
     std::uint32_t rc = refreshCount();
+    if (rc == ADS_OK && count_ == dbffile::kMaxRecordCount) rc = ADS_E_WRITE;
     std::uint32_t recNo = count_ + 1;
     if (rc == ADS_OK && !tableLocked_ && !lockRange(kLockBase + recNo, 1))
       rc = ADS_E_TABLE_LOCKED;
@@ -285,6 +305,10 @@ std::uint32_t Table::append() {
       }
     }
     dropAppendLock();
+    // A record that could not be written or had no room: as in exclusive use,
+    // stores must not go to the current record. A busy lock is the caller's
+    // to retry.
+    if (rc == ADS_E_WRITE) writeFailed_ = true;
     if (rc) return rc;
   }
   headerDue_ = true;
@@ -300,7 +324,7 @@ std::uint32_t Table::setText(const Field& f, std::string_view text) {
 }
 
 std::uint32_t Table::getText(const Field& f, std::string* scratch, std::string_view* out) const {
-  if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
+  if (std::uint32_t rc = checkCurrent()) return rc;
   *out = showText(f, settings_, record_.data() + f.offset, scratch);
   return ADS_OK;
 }
@@ -316,7 +340,7 @@ std::uint32_t Table::setRaw(const Field& f, std::string_view bytes) {
 }
 
 std::uint32_t Table::getRaw(const Field& f, std::string_view* out) const {
-  if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
+  if (std::uint32_t rc = checkCurrent()) return rc;
   *out = std::string_view(record_.data() + f.offset, f.width);
   return ADS_OK;
 }
@@ -329,7 +353,7 @@ std::uint32_t Table::markDeleted(bool deleted) {
 }
 
 std::uint32_t Table::isDeleted(bool* deleted) const {
-  if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
+  if (std::uint32_t rc = checkCurrent()) return rc;
   *deleted = record_[0] == kDeletedFlag;
   return ADS_OK;
 }
@@ -396,13 +420,15 @@ std::uint32_t Table::close() {
   std::uint32_t rc = flush();
   if (isNew_) dropUnwrittenRecord();
   if (headerDue_ && !mode_.readOnly) {
-    bool locked = mode_.exclusive || takeAppendLock() == ADS_OK;
-    if (locked) {
+    // A shared table's header waits for the append lock; one that stays
+    // busy leaves the header as it was, and the close says so.
+    std::uint32_t hrc = mode_.exclusive ? ADS_OK : takeAppendLock();
+    if (hrc == ADS_OK) {
       refreshCount();
-      std::uint32_t hrc = writeHeader(count_);
-      if (rc == ADS_OK) rc = hrc;
+      hrc = writeHeader(count_);
       if (!mode_.exclusive) dropAppendLock();
     }
+    if (rc == ADS_OK) rc = hrc;
   }
   std::uint32_t err = 0;
   if (wroteAny_ && !file_->sync(&err) && rc == ADS_OK) rc = ADS_E_WRITE;

@@ -8,11 +8,22 @@
 // its count in memory (an appended record reaches the file when the cursor
 // leaves it, so a killed process loses at most that record) and writes the
 // header at the close; a new record whose write fails even then leaves the
-// count, so the header never claims a record the file lacks. A shared table
-// counts its records from the file size at every move, and an append writes
-// its blank record at once under the append lock, so that every process
-// sees it. Deleted ("*") records are passed over by every move while the
-// show-deleted setting is off.
+// count, so the header never claims a record the file lacks. An exclusive
+// writer also rewrites, at its close, a header whose count disagrees with
+// the records in the file (left so by a process that never closed).
+//
+// A write that fails when the cursor leaves a record keeps the cursor and
+// the record in hand, still changed, for the next move or the close to try
+// again. Until a move or an append succeeds, every field call (store, read,
+// delete mark) answers ADS_E_WRITE, and so it does after an append that
+// found no room for its record: a caller that does not look at the move's
+// or the append's answer learns of the failure at its next field call, and
+// never stores the next record's values into the one it still stands on.
+//
+// A shared table counts its records from the file size at every move, and
+// an append writes its blank record at once under the append lock, so that
+// every process sees it. Deleted ("*") records are passed over by every
+// move while the show-deleted setting is off.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +98,8 @@ class Table {
 
  private:
   std::uint64_t recordOffset(std::uint32_t recNo) const;
+  // Whole records in a file of that size, at most dbffile::kMaxRecordCount.
+  std::uint32_t countFromSize(std::uint64_t size) const;
   // Reads a record into the buffer; a failed read leaves the cursor on the
   // phantom record.
   std::uint32_t readRecord(std::uint32_t recNo);
@@ -98,6 +111,9 @@ class Table {
   std::uint32_t leave();
   std::uint32_t refreshCount();
   bool visible() const;
+  // The field calls' refusals: a failed write (ADS_E_WRITE), then no
+  // current record; checkWritable adds the read-only and lock rules.
+  std::uint32_t checkCurrent() const;
   void toPhantom();
   // First (forward) or last visible record from `from`, else the phantom.
   std::uint32_t seekVisible(std::uint32_t from, bool forward, bool* hit);
@@ -134,6 +150,7 @@ class Table {
   bool changed_ = false;
   bool isNew_ = false;  // appended to an exclusive table, not yet written
   bool headerDue_ = false;
+  bool writeFailed_ = false;  // the last write (or an append's room) failed: field calls refuse
   bool wroteAny_ = false;
   std::uint32_t knownFirst_ = 0;  // 0: not known
   bool knownFirstShowDeleted_ = false;

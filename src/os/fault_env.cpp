@@ -59,6 +59,7 @@ class FaultFile : public ForwardingFile {
   bool writeAt(std::uint64_t offset, const void* buf, std::size_t n, std::size_t* put,
                std::uint32_t* err) override {
     setErr(err, ERR_OK);
+    ++env_->writeCalls_;
     std::int64_t& budget = env_->writeBudget_;
     const std::uint64_t cap = env_->fileSizeCap_;
     std::uint64_t room = offset < cap ? cap - offset : 0;

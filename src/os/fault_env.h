@@ -1,6 +1,7 @@
 // An Env that forwards to another and injects faults, for tests: failing
 // opens, creates and reads with a chosen code, a disk that fills after a
-// number of bytes written, failing syncs, a fixed clock.
+// number of bytes written, failing syncs, a fixed clock; and a count of
+// the writes asked of its files.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,8 @@ class FaultEnv : public Env {
   void capFileSize(std::uint64_t bytes);
   // Syncs fail with `code` (0: they succeed).
   void failSyncs(std::uint32_t code);
+  // Writes asked of its files so far, whole, short or failed.
+  std::uint64_t writeCalls() const { return writeCalls_; }
   void clear();
 
   // The reads that reached the files (calls and bytes asked for), counted
@@ -66,6 +69,7 @@ class FaultEnv : public Env {
   std::string failOpenMatch_, failCreateMatch_, failReadMatch_;
   std::uint32_t failOpenCode_ = 0, failCreateCode_ = 0, failReadCode_ = 0, failSyncCode_ = 0;
   std::int64_t writeBudget_ = -1;
+  std::uint64_t writeCalls_ = 0;
   std::uint64_t fileSizeCap_ = UINT64_MAX;
   LocalTime fixedTime_{0, 0, 0, 0, 0, 0};
   ReadCounts reads_;

@@ -1,4 +1,5 @@
 // Failures of the writing side: the create, read-only use and short writes.
+#include "dbffile/layout.h"
 #include "test_support.h"
 
 namespace dbftest {
@@ -47,8 +48,75 @@ TEST_F(DbfWrites, ShortWriteOfTheNewHeaderIsAWriteError) {
   afterQuit();
   expectError(0, rt::EG_WRITE, 1011, 0, os::ERR_DISK_FULL);
   EXPECT_TRUE(tbl::openAreaNumbers().empty());
+  EXPECT_FALSE(std::filesystem::exists(path("TESTE1.DBF"))) << "the cut file was left behind";
   fault_->setWriteBudget(-1);
   EXPECT_TRUE(createTeste1()) << "the table was closed: a new create may take the name";
+}
+
+// A create that cannot write all of the new table's bytes takes its file
+// away again: a file cut short would fail every later open. Bytes that fit:
+// none, the header alone, all but the end mark.
+class FailedCreate : public DbfWrites, public ::testing::WithParamInterface<std::int64_t> {};
+
+TEST_P(FailedCreate, IsAWriteErrorAndLeavesNoFile) {
+  writeBytes(path("TESTE1.DBF"), Bytes(500, 'x'));  // an old file the create replaces
+  fault_->setWriteBudget(GetParam());
+  EXPECT_FALSE(createTeste1());
+  afterQuit();
+  ASSERT_EQ(errors.size(), 1u);
+  expectError(0, rt::EG_WRITE, 1011, 0, os::ERR_DISK_FULL);
+  EXPECT_EQ(errors[0].fileName, "TESTE1.DBF");
+  EXPECT_FALSE(std::filesystem::exists(path("TESTE1.DBF")));
+
+  errors.clear();
+  fault_->setWriteBudget(-1);
+  EXPECT_FALSE(useTeste1()) << "no file: the open fails as for a missing table";
+  afterQuit();
+  expectError(0, rt::EG_OPEN, 1001, rt::EF_RETRY_OR_DEFAULT, os::ERR_FILE_NOT_FOUND);
+}
+
+INSTANTIATE_TEST_SUITE_P(BytesThatFit, FailedCreate, ::testing::Values(0, 32, 98),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+// One write, so that no moment leaves a header without its descriptors.
+TEST_F(DbfWrites, CreateWritesHeaderAndDescriptorsAtOnce) {
+  const std::uint64_t before = fault_->writeCalls();
+  ASSERT_TRUE(createTeste1());
+  EXPECT_EQ(fault_->writeCalls() - before, 1u);
+  EXPECT_EQ(teste1Bytes().size(), 99u);
+}
+
+// The most records a count can hold, in a sparse file: an append past them
+// is a Write error, and the table and its file stay as they were.
+TEST_F(DbfWrites, AppendPastTheLargestRecordNumberIsAWriteError) {
+  constexpr std::uint32_t kMax = dbffile::kMaxRecordCount;
+  const rt::Value oneField(rt::List{rt::Value(rt::List{"K", "C", 1, 0})});
+  ASSERT_TRUE(tbl::DBCREATE({"TESTE1.DBF", oneField, "DBFCDX"}).asLogical());
+  constexpr std::uint64_t kSize = 66 + std::uint64_t(kMax) * 2;  // 2-byte records
+  std::error_code ec;
+  std::filesystem::resize_file(path("TESTE1.DBF"), kSize, ec);
+  if (ec) GTEST_SKIP() << "no sparse file of " << kSize << " bytes here: " << ec.message();
+
+  ASSERT_TRUE(useTeste1());
+  EXPECT_EQ(tbl::RECCOUNT({}).asNumber(), kMax);
+  onTeste1(tbl::DBGOBOTTOM);
+  ASSERT_EQ(tbl::RECNO({}).asNumber(), kMax);
+  tbl::fieldStore("TESTE1", "K", "z");
+  EXPECT_FALSE(onTeste1(tbl::DBAPPEND));
+  afterQuit();
+  ASSERT_EQ(errors.size(), 1u);
+  expectError(0, rt::EG_WRITE, 1011, 0, 0);
+  EXPECT_EQ(errors[0].fileName, "TESTE1.dbf");
+  EXPECT_EQ(tbl::RECCOUNT({}).asNumber(), kMax);
+  EXPECT_EQ(tbl::RECNO({}).asNumber(), kMax);
+  EXPECT_EQ(tbl::fieldRead("TESTE1", "K").asText(), "z");
+  onTeste1(tbl::DBCLOSEAREA);
+  EXPECT_EQ(errors.size(), 1u);
+
+  EXPECT_EQ(std::filesystem::file_size(path("TESTE1.DBF")), kSize);
+  std::ifstream in(path("TESTE1.DBF"), std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(kSize - 1));
+  EXPECT_EQ(in.get(), 'z') << "the last record keeps its own value";
 }
 
 TEST_F(DbfWrites, TooManyFieldsForAHeaderIsACreateError) {

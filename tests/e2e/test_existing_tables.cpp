@@ -1,6 +1,7 @@
 // Table files that exist but are not what MAIN would make are only opened:
 // the browse shows them as they are, MAIN stores nothing, and without a
-// change in the browse not one byte is written. A change in the browse
+// change in the browse not one byte is written (except the engine's repair
+// of a header count that disagrees with the file). A change in the browse
 // makes the header due, and its write stores what the open counted.
 #include <gmock/gmock.h>
 
@@ -17,6 +18,18 @@ using E2eHeaderWrite = ZernTest;
 std::string withCount(std::string image, std::uint32_t count) {
   for (int i = 0; i < 4; ++i) image[4 + i] = static_cast<char>((count >> (8 * i)) & 0xFF);
   return image;
+}
+
+// The header's date bytes (1 to 3) are the date of a run between `before`
+// and `after`; they are then set to the image's, so that the rest of the
+// file can be compared with it.
+void expectDatedByTheRun(std::string* file, const std::string& image,
+                         const std::array<int, 3>& before, const std::array<int, 3>& after) {
+  const std::array<int, 3> date = {static_cast<std::uint8_t>((*file)[1]),
+                                   static_cast<std::uint8_t>((*file)[2]),
+                                   static_cast<std::uint8_t>((*file)[3])};
+  EXPECT_TRUE(date == before || date == after) << "the header write did not date the file today";
+  for (int i = 1; i <= 3; ++i) (*file)[i] = image[i];
 }
 
 std::string withDeleted(std::string image, std::size_t row) {
@@ -77,14 +90,38 @@ INSTANTIATE_TEST_SUITE_P(
                                {"DATA", 'D', 8, 0}},
                               {{"Ana", "  1.50", "T", "20240131"}}),
                      1, "Ana     |  1.50|.T.|31/01/2024"},
-        // Counted from the file size, not from the header.
-        ExistingCase{"HeaderCountDisagrees", withCount(dbfImage(testStructure(), fourRows()), 7),
-                     4, joined(fourRows()[0])},
         // Counted, but passed over at the top while deleted records are hidden.
         ExistingCase{"DeletedAtTheFront",
                      withDeleted(dbfImage(testStructure(), fourRows()), 0), 4,
                      joined(fourRows()[1])}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A header count that disagrees with the file: both drivers count the
+// records from the file size. The local driver leaves the file as it is;
+// the engine, holding the table exclusively, rewrites the header at its
+// close with the count of the records there, so that readers that trust
+// the header see them.
+TEST_F(E2eHeaderWrite, AWrongCountIsLeftByTheLocalDriverAndRepairedByTheEngine) {
+  const std::string image = withCount(dbfImage(testStructure(), fourRows()), 7);
+  put("TESTE1.DBF", image);
+  put("TESTE2.DBF", image);
+
+  const auto before = headerDateToday();
+  const ProcessResult r = runAuto();
+  const auto after = headerDateToday();
+  EXPECT_EQ(r.exitCode, 0) << describe(r);
+  const std::string first = joined(fourRows()[0]);
+  EXPECT_EQ(dialogsShown(r.err),
+            (std::vector<std::string>{announcement("DBFCDX"), browseOf("TESTE1", 4, first),
+                                      announcement("ADSCDX"), browseOf("TESTE2", 4, first)}))
+      << r.err;
+  EXPECT_TRUE(bytes("TESTE1.DBF") == image) << "TESTE1.DBF was changed";
+
+  std::string repaired = bytes("TESTE2.DBF");
+  ASSERT_EQ(repaired.size(), image.size());
+  expectDatedByTheRun(&repaired, image, before, after);
+  EXPECT_TRUE(repaired == withCount(image, 4)) << "TESTE2.DBF differs beyond its count";
+}
 
 // TESTE1.DBF claims a structural index (header byte 28 bit 0), its header
 // count is wrong and a 0x1A follows the records; a TESTE1.cdx lies beside
@@ -108,12 +145,8 @@ TEST_F(E2eHeaderWrite, AfterABrowseAppendStoresTheCountAndClearsTheIndexFlag) {
   std::string expected = dbfImage(testStructure(), rows, /*endMark=*/false);
   std::string file = bytes("TESTE1.DBF");
   ASSERT_EQ(file.size(), expected.size());
-  const std::array<int, 3> date = {static_cast<std::uint8_t>(file[1]),
-                                   static_cast<std::uint8_t>(file[2]),
-                                   static_cast<std::uint8_t>(file[3])};
-  EXPECT_TRUE(date == before || date == after) << "the header write did not date the file today";
   EXPECT_EQ(static_cast<int>(file[28]), 0) << "the index flag was kept";
-  for (int i = 1; i <= 3; ++i) file[i] = expected[i];
+  expectDatedByTheRun(&file, expected, before, after);
   EXPECT_TRUE(file == expected) << "TESTE1.DBF differs from the expected image";
   EXPECT_EQ(bytes("TESTE1.cdx"), index);
 }

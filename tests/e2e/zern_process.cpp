@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,11 +42,18 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return p;
 }
 
-// Only async-signal-safe calls between fork and exec.
+// Only async-signal-safe calls between fork and exec (and setrlimit, a
+// plain system call).
 [[noreturn]] void execChild(const char* program, char** argv, char** envp, const char* folder,
-                            int outFd, int errFd) {
+                            int outFd, int errFd, std::uint64_t fileSizeLimit) {
   setpgid(0, 0);
   if (chdir(folder) != 0) _exit(125);
+  if (fileSizeLimit != kNoFileSizeLimit) {
+    // Ignored, SIGXFSZ lets the write fail instead; the setting survives exec.
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{fileSizeLimit, fileSizeLimit};
+    if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(125);
+  }
   const int nullIn = open("/dev/null", O_RDONLY);
   if (nullIn < 0 || dup2(nullIn, 0) < 0 || dup2(outFd, 1) < 0 || dup2(errFd, 2) < 0) _exit(125);
   execve(program, argv, envp);
@@ -56,7 +64,8 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 ProcessResult runProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& folder,
-                         const std::filesystem::path& ioFolder, std::chrono::seconds limit) {
+                         const std::filesystem::path& ioFolder, std::chrono::seconds limit,
+                         std::uint64_t fileSizeLimit) {
   const auto outPath = ioFolder / "stdout.txt";
   const auto errPath = ioFolder / "stderr.txt";
   const int outFd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -74,7 +83,8 @@ ProcessResult runProcess(const std::filesystem::path& program, const std::vector
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    execChild(programPath.c_str(), argv.data(), envp.data(), folderPath.c_str(), outFd, errFd);
+    execChild(programPath.c_str(), argv.data(), envp.data(), folderPath.c_str(), outFd, errFd,
+              fileSizeLimit);
   }
   setpgid(pid, pid);  // also here, so the group exists before any kill
   close(outFd);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -19,13 +20,19 @@ struct ProcessResult {
   std::string err;        // standard error
 };
 
+// No limit on the size of the files the child writes.
+constexpr std::uint64_t kNoFileSizeLimit = 0;
+
 // Runs `program` with `args` (argv[1..]) in `folder`. Output goes through
 // files in `ioFolder`, which must not be `folder` (the program's own folder
-// stays as the program leaves it).
+// stays as the program leaves it). With a file size limit, the child's
+// writes past that many bytes of a file fail (EFBIG, as on a full disk)
+// instead of ending it.
 ProcessResult runProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                          const std::filesystem::path& folder,
                          const std::filesystem::path& ioFolder,
-                         std::chrono::seconds limit = std::chrono::seconds(60));
+                         std::chrono::seconds limit = std::chrono::seconds(60),
+                         std::uint64_t fileSizeLimit = kNoFileSizeLimit);
 
 // The path of the zern executable this suite was built with.
 std::filesystem::path zernExecutable();

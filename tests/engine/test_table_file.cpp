@@ -225,6 +225,9 @@ TEST_F(TableFileTest, HeaderWriteKeepsTheVersionAndReservedBytesAsRead) {
   EXPECT_EQ(bytes[29], 0x57);
 }
 
+// The record stays in hand for the next move to write; meanwhile the field
+// calls answer the failure, so that a caller that missed the move's answer
+// neither reads nor changes a record that is not in the file.
 TEST_F(TableFileTest, AWriteThatFailsKeepsTheRecordAndThePosition) {
   ads_handle h = create("T.DBF", "K,C,2;");
   ASSERT_EQ(AdsAppendRecord(h), ADS_OK);
@@ -239,9 +242,12 @@ TEST_F(TableFileTest, AWriteThatFailsKeepsTheRecordAndThePosition) {
     ASSERT_EQ(set(g, "K", "cd"), ADS_OK);
     EXPECT_EQ(AdsGotoTop(g), ADS_E_WRITE);
     EXPECT_EQ(recNo(g), 1u);
-    EXPECT_EQ(get(g, "K"), "cd");
+    EXPECT_EQ(get(g, "K"), "<" + std::to_string(ADS_E_WRITE) + ">");
+    EXPECT_EQ(set(g, "K", "ef"), ADS_E_WRITE);
+    EXPECT_EQ(AdsDeleteRecord(g), ADS_E_WRITE);
     full.setWriteBudget(-1);
     EXPECT_EQ(AdsGotoTop(g), ADS_OK);
+    EXPECT_EQ(get(g, "K"), "cd");
   }
   ASSERT_EQ(AdsCloseTable(g), ADS_OK);
   std::vector<unsigned char> bytes = fileBytes("FULL.DBF");

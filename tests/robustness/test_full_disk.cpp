@@ -1,13 +1,19 @@
-// A fill that meets a full disk, through the table layer with DBFCDX and
-// through the engine's C interface. Two models of the disk: the platform's
-// fault seam with a write budget (every byte written counts, rewrites
-// too), and a disk with no room left to grow a file (rewrites in place
-// still succeed, as the header's does on a real disk). In every case the
-// failure is reported plainly (DBFCDX 24/1011 "Write error" with OS code
-// 112 to the error handler; engine number 5013 from the call), the fill
+// A fill that meets a full disk, through the table layer with DBFCDX, with
+// ADSCDX (the engine driver) and through the engine's C interface. Two
+// models of the disk: the platform's fault seam with a write budget (every
+// byte written counts, rewrites too), and a disk with no room left to grow
+// a file (rewrites in place still succeed, as the header's does on a real
+// disk). In every case the failure is reported plainly (DBFCDX 24/1011
+// "Write error" with OS code 112 to the error handler; engine number 5013
+// from the call; through ADSCDX, whose failed append is the quiet "Append
+// lock failed", the store after it is the "Write error" 24/5013), the fill
 // stops as the program would, the table is closed, and then the file holds
-// only whole records the fill wrote, its header claims no record that is
-// not in it, and it opens again with exactly those records.
+// only whole records, each the one the fill wrote there, its header claims
+// no record that is not in it, and it opens again with exactly those
+// records. ADSCDX does not look at the close's answer, so a failure that
+// first meets the close (the header's) is not reported on that road; the
+// records are all in the file, and the next exclusive close writes the
+// header.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_start.h"
+#include "ads/engine_driver.h"
 #include "engine/ace.h"
 #include "os/fault_env.h"
 #include "robustness_support.h"
@@ -43,27 +51,36 @@ struct DiskCase {
   std::uint64_t limit;
   bool roomBeforeClose;        // space freed after the failure, before the close
   std::uint32_t recordsAfter;  // whole records in the file at the end
+  bool failsInTheFill;         // false: the first failure meets the close
 };
 
 constexpr std::uint32_t kFill = 10;
 
 const DiskCase kCases[] = {
     // Record 4 is written at the fifth append: 20 of its 49 bytes fit.
-    {"RecordCutShort", Disk::WriteBudget, 3 * kRecordLength + 20, false, 3},
-    {"NoByteOfTheRecord", Disk::WriteBudget, 3 * kRecordLength, false, 3},
+    {"RecordCutShort", Disk::WriteBudget, 3 * kRecordLength + 20, false, 3, true},
+    {"NoByteOfTheRecord", Disk::WriteBudget, 3 * kRecordLength, false, 3, true},
     // Every record fits; the header written at the close does not.
-    {"HeaderCutShortAtClose", Disk::WriteBudget, kFill * kRecordLength + 6, false, kFill},
+    {"HeaderCutShortAtClose", Disk::WriteBudget, kFill * kRecordLength + 6, false, kFill, false},
     // The record that failed stays in hand and reaches the file at the close.
-    {"RoomAgainBeforeClose", Disk::WriteBudget, 3 * kRecordLength + 20, true, 4},
+    {"RoomAgainBeforeClose", Disk::WriteBudget, 3 * kRecordLength + 20, true, 4, true},
     // Record 4 cannot be written, but the header at offset 0 can.
     {"HeaderRewriteInPlace", Disk::NoRoomToGrow, kHeaderLength + 3 * kRecordLength + 20, false,
-     3},
+     3, true},
 };
 
-enum class Path { TableLayer, Engine };
+enum class Path { TableLayer, EngineDriver, Engine };
+
+const char* nameOf(Path p) {
+  switch (p) {
+    case Path::TableLayer: return "TableLayer";
+    case Path::EngineDriver: return "EngineDriver";
+    default: return "Engine";
+  }
+}
 
 void PrintTo(const DiskCase& c, std::ostream* os) { *os << c.name; }
-void PrintTo(Path p, std::ostream* os) { *os << (p == Path::TableLayer ? "TableLayer" : "Engine"); }
+void PrintTo(Path p, std::ostream* os) { *os << nameOf(p); }
 
 class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>> {
  protected:
@@ -71,6 +88,9 @@ class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>>
     rt::resetSettings();
     rt::changeSetting(rt::SET_AUTOPEN, false);
     testsupport::registerLocalDrivers();
+    ads::resetEngineFamilyForTests();
+    ads::startADS();
+    tbl::runAtInitCallbacks();
     rt::installErrorHandler([this](rt::ErrorRecord& e) {
       errors_.push_back(e);
       return testsupport::defaultOrQuit(e);
@@ -85,6 +105,7 @@ class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>>
     os::Env::setCurrent(nullptr);
     ZernEngineUseEnv(nullptr);
     testsupport::tearDownTables();
+    ads::resetEngineFamilyForTests();
     AdsApplicationExit();
   }
 
@@ -129,6 +150,43 @@ class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>>
     }
   }
 
+  // MAIN's fill through ADSCDX: no answer looked at, and a quit request
+  // ends it at the step boundary after the step that made it.
+  void fillThroughEngineDriver() {
+    const rt::Value structure(rt::List{rt::Value(rt::List{"SEQ", "C", 8, 0}),
+                                       rt::Value(rt::List{"BODY", "C", 40, 0})});
+    ASSERT_TRUE(tbl::DBCREATE({table_ + ".DBF", structure, "ADSCDX"}).asLogical());
+    ASSERT_TRUE(tbl::DBUSEAREA({true, "ADSCDX", table_, "CRASH", false, false}).asLogical());
+    fillDisk();
+    for (std::uint32_t n = 1; n <= kFill && !rt::quitRequested(); ++n) {
+      tbl::inAlias("CRASH", [] { return tbl::DBAPPEND({}); });
+      if (rt::quitRequested()) break;
+      tbl::fieldStore("CRASH", "SEQ", robust::seqOf(n));
+      if (rt::quitRequested()) break;
+      tbl::fieldRead("CRASH", "SEQ");
+      if (rt::quitRequested()) break;
+      tbl::fieldStore("CRASH", "BODY", robust::bodyOf(n));
+    }
+    if (diskCase().roomBeforeClose) freeDisk();
+    rt::clearRequests();
+    tbl::DBCLOSEAREA({});
+    freeDisk();
+
+    if (!diskCase().failsInTheFill) {
+      EXPECT_TRUE(errors_.empty()) << errors_.front().description;
+      return;
+    }
+    ASSERT_FALSE(errors_.empty()) << "the full disk went unreported";
+    for (std::size_t i = 0; i < errors_.size(); ++i) {
+      const rt::ErrorRecord& e = errors_[i];
+      const bool last = i + 1 == errors_.size();
+      EXPECT_EQ(e.subsystem, "ADSCDX");
+      EXPECT_EQ(e.genCode, last ? rt::EG_WRITE : rt::EG_APPENDLOCK);
+      EXPECT_EQ(e.subCode, ADS_E_WRITE);
+      EXPECT_EQ(e.description, last ? "Write error" : "Append lock failed");
+    }
+  }
+
   // The same fill through the engine; the first failing call ends it.
   void fillThroughEngine() {
     ads_handle h = 0;
@@ -168,9 +226,11 @@ class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>>
     EXPECT_EQ(robust::inspect(bytes).wholeRecords, diskCase().recordsAfter);
 
     std::uint32_t count = 0;
-    if (std::get<1>(GetParam()) == Path::TableLayer) {
+    const Path path = std::get<1>(GetParam());
+    if (path != Path::Engine) {
       errors_.clear();
-      ASSERT_TRUE(tbl::DBUSEAREA({true, "DBFCDX", table_, rt::Value(), false, false}).asLogical());
+      const char* driver = path == Path::TableLayer ? "DBFCDX" : "ADSCDX";
+      ASSERT_TRUE(tbl::DBUSEAREA({true, driver, table_, "CRASH", false, false}).asLogical());
       count = static_cast<std::uint32_t>(tbl::RECCOUNT({}).asNumber());
       tbl::DBCLOSEAREA({});
       EXPECT_TRUE(errors_.empty()) << errors_.front().description;
@@ -192,8 +252,11 @@ class FullDiskTest : public ::testing::TestWithParam<std::tuple<DiskCase, Path>>
 };
 
 TEST_P(FullDiskTest, FailureIsReportedAndTheFileHoldsOnlyWholeRecords) {
-  if (std::get<1>(GetParam()) == Path::TableLayer) fillThroughTableLayer();
-  else fillThroughEngine();
+  switch (std::get<1>(GetParam())) {
+    case Path::TableLayer: fillThroughTableLayer(); break;
+    case Path::EngineDriver: fillThroughEngineDriver(); break;
+    case Path::Engine: fillThroughEngine(); break;
+  }
   if (HasFatalFailure()) return;
   expectWholeRecordsOnly();
 }
@@ -201,10 +264,9 @@ TEST_P(FullDiskTest, FailureIsReportedAndTheFileHoldsOnlyWholeRecords) {
 INSTANTIATE_TEST_SUITE_P(
     Disks, FullDiskTest,
     ::testing::Combine(::testing::ValuesIn(kCases),
-                       ::testing::Values(Path::TableLayer, Path::Engine)),
+                       ::testing::Values(Path::TableLayer, Path::EngineDriver, Path::Engine)),
     [](const ::testing::TestParamInfo<FullDiskTest::ParamType>& info) {
-      return std::string(std::get<0>(info.param).name) +
-             (std::get<1>(info.param) == Path::TableLayer ? "_TableLayer" : "_Engine");
+      return std::string(std::get<0>(info.param).name) + "_" + nameOf(std::get<1>(info.param));
     });
 
 }  // namespace
