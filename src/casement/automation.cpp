@@ -61,12 +61,34 @@ Action parseAction(const std::string& line) {
   return a;
 }
 
+// A script is a short list of answers; a larger file is not one.
+constexpr std::uint64_t kMaxScriptBytes = 1024 * 1024;
+
+// Why the script file could not be read, in words.
+std::string unreadableReason(const std::string& path, std::uint32_t err) {
+  switch (err) {
+    case os::ERR_FILE_NOT_FOUND:
+      return "there is no such file";
+    case os::ERR_PATH_NOT_FOUND:
+      return "its folder does not exist";
+    case os::ERR_ACCESS_DENIED:  // also the answer for a name that is no regular file
+      return os::Env::current()->fileExists(path) ? "access is denied"
+                                                  : "it is not a regular file";
+    case os::ERR_FILE_TOO_LARGE:
+      return "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+    default:
+      return "system error " + std::to_string(err);
+  }
+}
+
+// Only a regular file of a sensible size is read, and it is read before
+// the run touches any table: anything else ends the run at once.
 void readScript(const std::string& path) {
   std::string text;
   std::uint32_t err = 0;
-  if (!os::Env::current()->readWholeFile(path, &text, &err)) {
-    std::fprintf(stderr, "ui:script: cannot read the script file \"%s\"\n", path.c_str());
-    endRun(3);
+  if (!os::Env::current()->readWholeFile(path, kMaxScriptBytes, &text, &err)) {
+    scriptError("cannot read the script file " + quoted(path) + ": " +
+                unreadableReason(path, err));
   }
   state().script.clear();
   std::istringstream lines(text);
@@ -74,6 +96,27 @@ void readScript(const std::string& path) {
   while (std::getline(lines, line)) {
     if (!trimmed(line).empty()) state().script.push_back(parseAction(line));
   }
+}
+
+// A text in double quotes with backslash, double quote and control
+// characters escaped, and with asciiOnly every byte outside ASCII too.
+std::string quotedBytes(const std::string& text, bool asciiOnly) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c < 0x20 || c == 0x7F || (asciiOnly && c > 0x7F)) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
 }
 
 const char* defaultVerb(const std::string& kind) {
@@ -145,7 +188,9 @@ Action nextAction(const std::string& dialogKind) {
   Action a = s.script.front();
   s.script.pop_front();
   if (!knownVerbs().count(a.verb)) {
-    scriptError("unknown action \"" + a.verb + "\" for the " + dialogKind + " dialog");
+    // The verb is whatever the file held: its bytes are shown escaped.
+    scriptError("unknown action " + quotedBytes(a.verb, true) + " for the " + dialogKind +
+                " dialog");
   }
   return a;
 }
@@ -158,24 +203,7 @@ void transcript(const std::string& line) {
   std::fflush(stderr);
 }
 
-std::string quoted(const std::string& utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string quoted(const std::string& utf8) { return quotedBytes(utf8, false); }
 
 void scriptError(const std::string& message) {
   std::fprintf(stderr, "ui:script: %s\n", message.c_str());
