@@ -128,12 +128,62 @@ const char* defaultVerb(const std::string& kind) {
   return nullptr;
 }
 
+const char* const kDisplayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+constexpr char kOffscreen[] = "offscreen";
+
+std::string environmentValue(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
 bool displaySet() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return true;
+  for (const char* name : kDisplayVariables) {
+    if (!environmentValue(name).empty()) return true;
   }
   return false;
+}
+
+// The displays a run was given, for a message: NAME="value", ...
+std::string displaysGiven() {
+  std::string out;
+  for (const char* name : kDisplayVariables) {
+    const std::string value = environmentValue(name);
+    if (!value.empty()) out += (out.empty() ? "" : ", ") + std::string(name) + "=" + quoted(value);
+  }
+  return out;
+}
+
+// True when a Qt platform list ("a;b:arguments;c") names the platform.
+bool listNames(const std::string& list, const std::string& platform) {
+  std::istringstream entries(list);
+  std::string entry;
+  while (std::getline(entries, entry, ';')) {
+    if (entry.substr(0, entry.find(':')) == platform) return true;
+  }
+  return false;
+}
+
+// The Qt platforms a run with a display tries in turn: those asked for in
+// QT_QPA_PLATFORM, else those of the displays set, then offscreen. Qt ends
+// the process when no platform of its list starts, as with a display that
+// cannot be reached; offscreen always starts, so with it last nothing
+// aborts, and a run that ends up on it can tell.
+std::string platformsToTry() {
+  std::string list = environmentValue("QT_QPA_PLATFORM");
+  if (list.empty()) {
+    if (!environmentValue("WAYLAND_DISPLAY").empty()) list = "wayland";
+    if (!environmentValue("DISPLAY").empty()) list += list.empty() ? "xcb" : ";xcb";
+  }
+  if (!listNames(list, kOffscreen)) list += std::string(";") + kOffscreen;
+  return list;
+}
+
+[[noreturn]] void noDisplay(const std::string& why) {
+  std::fprintf(stderr,
+               "zern: no display to show the dialogs on (%s); run it with //ui:auto or "
+               "//ui:script=FILE to answer them unattended\n",
+               why.c_str());
+  endRun(2);
 }
 
 // On the offscreen platform Qt warns that it cannot pass size hints on
@@ -229,22 +279,27 @@ bool guiAvailable() {
 
 void ensureApplication() {
   if (QCoreApplication::instance()) return;
+  const bool interactive = uiMode() == UiMode::Interactive;
+  const std::string given = displaysGiven();
+  bool offscreenIsFallback = false;
   if (!displaySet()) {
-    if (uiMode() == UiMode::Interactive) {
-      std::fprintf(stderr,
-                   "zern: no display to show the dialogs on (neither DISPLAY nor WAYLAND_DISPLAY "
-                   "is set); run it with //ui:auto or //ui:script=FILE to answer them unattended\n");
-      endRun(2);
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    previousMessageHandler = qInstallMessageHandler(dropOffscreenNoise);
+    if (interactive) noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    setenv("QT_QPA_PLATFORM", kOffscreen, 1);
+  } else {
+    offscreenIsFallback = !listNames(environmentValue("QT_QPA_PLATFORM"), kOffscreen);
+    setenv("QT_QPA_PLATFORM", platformsToTry().c_str(), 1);
   }
+  previousMessageHandler = qInstallMessageHandler(dropOffscreenNoise);  // offscreen or not
   // The application lives to the end of the process: dialogs may still be
   // shown while the platform stops.
   static int argc = 1;
   static char name[] = "zern";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+  // An automated run goes on offscreen; a person would see nothing there.
+  if (interactive && offscreenIsFallback && QGuiApplication::platformName() == kOffscreen) {
+    noDisplay("it cannot be reached: " + given);
+  }
 }
 
 bool messageLoopActive() { return state().loops > 0; }
