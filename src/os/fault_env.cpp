@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "os/forwarding_file.h"
+
 namespace os {
 
 namespace {
@@ -35,10 +37,10 @@ bool faulted(const std::string& name, const std::string& match, std::uint32_t co
 
 }  // namespace
 
-class FaultFile : public File {
+class FaultFile : public ForwardingFile {
  public:
   FaultFile(FaultEnv* env, std::unique_ptr<File> base, std::string name)
-      : env_(env), base_(std::move(base)), name_(std::move(name)) {}
+      : ForwardingFile(std::move(base)), env_(env), name_(std::move(name)) {}
 
   bool readAt(std::uint64_t offset, void* buf, std::size_t n, std::size_t* got,
               std::uint32_t* err) override {
@@ -46,7 +48,7 @@ class FaultFile : public File {
       if (got) *got = 0;
       return false;
     }
-    return base_->readAt(offset, buf, n, got, err);
+    return base().readAt(offset, buf, n, got, err);
   }
 
   // Within the budget and the size cap the write goes through whole; past
@@ -62,7 +64,7 @@ class FaultFile : public File {
     const bool overBudget = room < n;
     const std::size_t allowed = overBudget ? static_cast<std::size_t>(room) : n;
     std::size_t done = 0;
-    bool ok = allowed == 0 || base_->writeAt(offset, buf, allowed, &done, err);
+    bool ok = allowed == 0 || base().writeAt(offset, buf, allowed, &done, err);
     if (budget >= 0) budget -= static_cast<std::int64_t>(done);
     if (put) *put = done;
     if (ok && overBudget) {
@@ -72,29 +74,16 @@ class FaultFile : public File {
     return ok;
   }
 
-  bool size(std::uint64_t* out, std::uint32_t* err) override { return base_->size(out, err); }
-  bool truncate(std::uint64_t size, std::uint32_t* err) override {
-    return base_->truncate(size, err);
-  }
   bool sync(std::uint32_t* err) override {
     if (env_->failSyncCode_ != 0) {
       setErr(err, env_->failSyncCode_);
       return false;
     }
-    return base_->sync(err);
+    return base().sync(err);
   }
-  bool lockRange(std::uint64_t offset, std::uint64_t len, bool exclusive,
-                 std::uint32_t* err) override {
-    return base_->lockRange(offset, len, exclusive, err);
-  }
-  bool unlockRange(std::uint64_t offset, std::uint64_t len, std::uint32_t* err) override {
-    return base_->unlockRange(offset, len, err);
-  }
-  const std::string& path() const override { return base_->path(); }
 
  private:
   FaultEnv* env_;
-  std::unique_ptr<File> base_;
   std::string name_;  // the name as opened, for the read-fault match
 };
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "os/fault_env.h"
+#include "os/forwarding_file.h"
 #include "zern/program.h"
 
 namespace {
@@ -28,15 +29,15 @@ struct ReadFault {
   bool spent = false;
 };
 
-class FileWithReadFault : public os::File {
+class FileWithReadFault : public os::ForwardingFile {
  public:
   FileWithReadFault(std::unique_ptr<os::File> base, ReadFault* fault)
-      : base_(std::move(base)), fault_(fault) {}
+      : ForwardingFile(std::move(base)), fault_(fault) {}
 
   bool readAt(std::uint64_t offset, void* buf, std::size_t n, std::size_t* got,
               std::uint32_t* err) override {
     std::size_t read = 0;
-    const bool ok = base_->readAt(offset, buf, n, &read, err);
+    const bool ok = base().readAt(offset, buf, n, &read, err);
     if (ok && !fault_->spent && offset <= fault_->offset && fault_->offset < offset + read) {
       fault_->spent = true;
       if (got) *got = 0;
@@ -46,26 +47,8 @@ class FileWithReadFault : public os::File {
     if (got) *got = read;
     return ok;
   }
-  bool writeAt(std::uint64_t offset, const void* buf, std::size_t n, std::size_t* put,
-               std::uint32_t* err) override {
-    return base_->writeAt(offset, buf, n, put, err);
-  }
-  bool size(std::uint64_t* out, std::uint32_t* err) override { return base_->size(out, err); }
-  bool truncate(std::uint64_t size, std::uint32_t* err) override {
-    return base_->truncate(size, err);
-  }
-  bool sync(std::uint32_t* err) override { return base_->sync(err); }
-  bool lockRange(std::uint64_t offset, std::uint64_t len, bool exclusive,
-                 std::uint32_t* err) override {
-    return base_->lockRange(offset, len, exclusive, err);
-  }
-  bool unlockRange(std::uint64_t offset, std::uint64_t len, std::uint32_t* err) override {
-    return base_->unlockRange(offset, len, err);
-  }
-  const std::string& path() const override { return base_->path(); }
 
  private:
-  std::unique_ptr<os::File> base_;
   ReadFault* fault_;
 };
 
