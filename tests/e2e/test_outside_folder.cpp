@@ -21,6 +21,18 @@ std::vector<Row> smallRows(const std::string& tag) {
   return {{"AAA", padded(tag + " one", 30)}, {"BBB", padded(tag + " two", 30)}};
 }
 
+// What a run shows when both tables are the small one with this tag.
+std::vector<std::string> smallTablesDialogs(const std::string& tag) {
+  const std::string first = joined(smallRows(tag).front());
+  return {announcement("DBFCDX"), browseOf("TESTE1", 2, first), announcement("ADSCDX"),
+          browseOf("TESTE2", 2, first)};
+}
+
+std::string contentsOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // The program's folder is "run"; what links lead to lies in "outside".
 class OutsideFolder : public ZernTest {
  protected:
@@ -64,8 +76,7 @@ TEST_P(ErrorLogLink, IsNeverWrittenThrough) {
   EXPECT_THAT(r.err, HasSubstr("error.log was not written"));
   EXPECT_TRUE(isLink(c.linkName));
   if (c.targetExists) {
-    std::ifstream in(target, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kPrecious);
+    EXPECT_EQ(contentsOf(target), kPrecious);
   } else {
     EXPECT_FALSE(fs::exists(target)) << "error.log was made through the link";
   }
@@ -131,13 +142,8 @@ TEST_F(OutsideFolder, LinkToAnExistingTableIsOpened) {
 
   const ProcessResult r = runAuto();
   EXPECT_EQ(r.exitCode, 0) << describe(r);
-  const std::string first = joined(smallRows("linked").front());
-  EXPECT_EQ(dialogsShown(r.err),
-            (std::vector<std::string>{announcement("DBFCDX"), browseOf("TESTE1", 2, first),
-                                      announcement("ADSCDX"), browseOf("TESTE2", 2, first)}))
-      << r.err;
-  std::ifstream in(outside() / "table.dbf", std::ios::binary);
-  EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == image);
+  EXPECT_EQ(dialogsShown(r.err), smallTablesDialogs("linked")) << r.err;
+  EXPECT_TRUE(contentsOf(outside() / "table.dbf") == image);
 }
 
 // --- a current folder whose path holds a backslash ---
@@ -151,10 +157,7 @@ class BackslashFolder : public ZernTest {
     fs::create_directories(decoy());
     std::ofstream(decoy() / name, std::ios::binary) << image;
   }
-  std::string decoyBytes(const std::string& name) const {
-    std::ifstream in(decoy() / name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string decoyBytes(const std::string& name) const { return contentsOf(decoy() / name); }
 };
 
 // The engine open gets TRUENAME(".") + "\TESTE2"; it reaches the table in
@@ -195,11 +198,7 @@ TEST_F(E2eCasePair, FileAndBothOpensTakeTheSameFile) {
 
   const ProcessResult r = runAuto();
   EXPECT_EQ(r.exitCode, 0) << describe(r);
-  const std::string first = joined(smallRows("capitals").front());
-  EXPECT_EQ(dialogsShown(r.err),
-            (std::vector<std::string>{announcement("DBFCDX"), browseOf("TESTE1", 2, first),
-                                      announcement("ADSCDX"), browseOf("TESTE2", 2, first)}))
-      << r.err;
+  EXPECT_EQ(dialogsShown(r.err), smallTablesDialogs("capitals")) << r.err;
   EXPECT_TRUE(bytes("TESTE1.DBF") == one);
   EXPECT_EQ(bytes("TESTE1.dbf"), notATable);
   EXPECT_TRUE(bytes("teste2.dbf") == other);

@@ -16,9 +16,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using os::Access;
 using os::Env;
-using os::Share;
 using testsupport::TempFolder;
 
 // Makes `folder` the current one for its lifetime.
