@@ -61,12 +61,34 @@ Action parseAction(const std::string& line) {
   return a;
 }
 
+// A script is a short list of answers; a larger file is not one.
+constexpr std::uint64_t kMaxScriptBytes = 1024 * 1024;
+
+// Why the script file could not be read, in words.
+std::string unreadableReason(const std::string& path, std::uint32_t err) {
+  switch (err) {
+    case os::ERR_FILE_NOT_FOUND:
+      return "there is no such file";
+    case os::ERR_PATH_NOT_FOUND:
+      return "its folder does not exist";
+    case os::ERR_ACCESS_DENIED:  // also the answer for a name that is no regular file
+      return os::Env::current()->fileExists(path) ? "access is denied"
+                                                  : "it is not a regular file";
+    case os::ERR_FILE_TOO_LARGE:
+      return "it is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+    default:
+      return "system error " + std::to_string(err);
+  }
+}
+
+// Only a regular file of a sensible size is read, and it is read before
+// the run touches any table: anything else ends the run at once.
 void readScript(const std::string& path) {
   std::string text;
   std::uint32_t err = 0;
-  if (!os::Env::current()->readWholeFile(path, &text, &err)) {
-    std::fprintf(stderr, "ui:script: cannot read the script file \"%s\"\n", path.c_str());
-    endRun(3);
+  if (!os::Env::current()->readWholeFile(path, kMaxScriptBytes, &text, &err)) {
+    scriptError("cannot read the script file " + quoted(path) + ": " +
+                unreadableReason(path, err));
   }
   state().script.clear();
   std::istringstream lines(text);
@@ -74,6 +96,27 @@ void readScript(const std::string& path) {
   while (std::getline(lines, line)) {
     if (!trimmed(line).empty()) state().script.push_back(parseAction(line));
   }
+}
+
+// A text in double quotes with backslash, double quote and control
+// characters escaped, and with asciiOnly every byte outside ASCII too.
+std::string quotedBytes(const std::string& text, bool asciiOnly) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c < 0x20 || c == 0x7F || (asciiOnly && c > 0x7F)) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
 }
 
 const char* defaultVerb(const std::string& kind) {
@@ -85,12 +128,62 @@ const char* defaultVerb(const std::string& kind) {
   return nullptr;
 }
 
+const char* const kDisplayVariables[] = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"};
+constexpr char kOffscreen[] = "offscreen";
+
+std::string environmentValue(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
 bool displaySet() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const char* v = std::getenv(name);
-    if (v && *v) return true;
+  for (const char* name : kDisplayVariables) {
+    if (!environmentValue(name).empty()) return true;
   }
   return false;
+}
+
+// The displays a run was given, for a message: NAME="value", ...
+std::string displaysGiven() {
+  std::string out;
+  for (const char* name : kDisplayVariables) {
+    const std::string value = environmentValue(name);
+    if (!value.empty()) out += (out.empty() ? "" : ", ") + std::string(name) + "=" + quoted(value);
+  }
+  return out;
+}
+
+// True when a Qt platform list ("a;b:arguments;c") names the platform.
+bool listNames(const std::string& list, const std::string& platform) {
+  std::istringstream entries(list);
+  std::string entry;
+  while (std::getline(entries, entry, ';')) {
+    if (entry.substr(0, entry.find(':')) == platform) return true;
+  }
+  return false;
+}
+
+// The Qt platforms a run with a display tries in turn: those asked for in
+// QT_QPA_PLATFORM, else those of the displays set, then offscreen. Qt ends
+// the process when no platform of its list starts, as with a display that
+// cannot be reached; offscreen always starts, so with it last nothing
+// aborts, and a run that ends up on it can tell.
+std::string platformsToTry() {
+  std::string list = environmentValue("QT_QPA_PLATFORM");
+  if (list.empty()) {
+    if (!environmentValue("WAYLAND_DISPLAY").empty()) list = "wayland";
+    if (!environmentValue("DISPLAY").empty()) list += list.empty() ? "xcb" : ";xcb";
+  }
+  if (!listNames(list, kOffscreen)) list += std::string(";") + kOffscreen;
+  return list;
+}
+
+[[noreturn]] void noDisplay(const std::string& why) {
+  std::fprintf(stderr,
+               "zern: no display to show the dialogs on (%s); run it with //ui:auto or "
+               "//ui:script=FILE to answer them unattended\n",
+               why.c_str());
+  endRun(2);
 }
 
 // On the offscreen platform Qt warns that it cannot pass size hints on
@@ -145,7 +238,9 @@ Action nextAction(const std::string& dialogKind) {
   Action a = s.script.front();
   s.script.pop_front();
   if (!knownVerbs().count(a.verb)) {
-    scriptError("unknown action \"" + a.verb + "\" for the " + dialogKind + " dialog");
+    // The verb is whatever the file held: its bytes are shown escaped.
+    scriptError("unknown action " + quotedBytes(a.verb, true) + " for the " + dialogKind +
+                " dialog");
   }
   return a;
 }
@@ -158,24 +253,7 @@ void transcript(const std::string& line) {
   std::fflush(stderr);
 }
 
-std::string quoted(const std::string& utf8) {
-  std::string out = "\"";
-  for (unsigned char c : utf8) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c < 0x20 || c == 0x7F) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02X", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::string quoted(const std::string& utf8) { return quotedBytes(utf8, false); }
 
 void scriptError(const std::string& message) {
   std::fprintf(stderr, "ui:script: %s\n", message.c_str());
@@ -201,22 +279,27 @@ bool guiAvailable() {
 
 void ensureApplication() {
   if (QCoreApplication::instance()) return;
+  const bool interactive = uiMode() == UiMode::Interactive;
+  const std::string given = displaysGiven();
+  bool offscreenIsFallback = false;
   if (!displaySet()) {
-    if (uiMode() == UiMode::Interactive) {
-      std::fprintf(stderr,
-                   "zern: no display to show the dialogs on (neither DISPLAY nor WAYLAND_DISPLAY "
-                   "is set); run it with //ui:auto or //ui:script=FILE to answer them unattended\n");
-      endRun(2);
-    }
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    previousMessageHandler = qInstallMessageHandler(dropOffscreenNoise);
+    if (interactive) noDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    setenv("QT_QPA_PLATFORM", kOffscreen, 1);
+  } else {
+    offscreenIsFallback = !listNames(environmentValue("QT_QPA_PLATFORM"), kOffscreen);
+    setenv("QT_QPA_PLATFORM", platformsToTry().c_str(), 1);
   }
+  previousMessageHandler = qInstallMessageHandler(dropOffscreenNoise);  // offscreen or not
   // The application lives to the end of the process: dialogs may still be
   // shown while the platform stops.
   static int argc = 1;
   static char name[] = "zern";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+  // An automated run goes on offscreen; a person would see nothing there.
+  if (interactive && offscreenIsFallback && QGuiApplication::platformName() == kOffscreen) {
+    noDisplay("it cannot be reached: " + given);
+  }
 }
 
 bool messageLoopActive() { return state().loops > 0; }

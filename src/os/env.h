@@ -29,6 +29,7 @@ enum WinError : std::uint32_t {
   ERR_HANDLE_DISK_FULL = 39,
   ERR_DISK_FULL = 112,
   ERR_ALREADY_EXISTS = 183,
+  ERR_FILE_TOO_LARGE = 223,
 };
 
 // Maps an errno value to its Windows code.
@@ -78,37 +79,50 @@ class Env {
   // Opens an existing file. An exclusive open fails with 32 while any other
   // open of it (by any process) holds it, and a shared open fails with 32
   // while an exclusive one does. Access denied (5) stays 5 here; callers
-  // that report 32 for it do so themselves.
+  // that report 32 for it do so themselves. Only a regular file is a file:
+  // a name that a folder, a pipe, a device or a link leading to no file
+  // has fails with 5 (never waiting on it). A link to a file is followed.
   virtual std::unique_ptr<File> openFile(const std::string& name, Access access,
                                          Share share, std::uint32_t* err) = 0;
   // Creates a file, replacing an existing one of that name (matched without
-  // regard to case), held exclusively.
+  // regard to case), held exclusively. A create never goes through a
+  // symbolic link, not even one that leads nowhere: a name that is a link,
+  // or that anything but a file has, fails with 5 and nothing is written.
   virtual std::unique_ptr<File> createFile(const std::string& name,
                                            std::uint32_t* err) = 0;
   // Opens a file for reading and writing, shared, creating it empty when no
   // file of that name exists (matched without regard to case); an existing
-  // file keeps its contents.
+  // file keeps its contents. Links and names taken by anything but a file
+  // fail with 5, as for a create.
   virtual std::unique_ptr<File> openOrCreateFile(const std::string& name,
                                                  std::uint32_t* err) = 0;
 
   // Whole-file work, made of the opens above and the File's transfers, so
   // that every Env (a fault-injecting one too) reaches it.
   // Reads all of an existing file (read-only, shared) into *out, which is
-  // left as it was on a failure.
-  bool readWholeFile(const std::string& name, std::string* out, std::uint32_t* err);
+  // left as it was on a failure. A file larger than maxBytes fails with 223
+  // and is not read.
+  bool readWholeFile(const std::string& name, std::uint64_t maxBytes, std::string* out,
+                     std::uint32_t* err);
   // Writes bytes after the end of a file, creating it when missing. A write
   // that puts less fails (112 on a full disk); what it put stays.
   bool appendToFile(const std::string& name, const std::string& bytes, std::uint32_t* err);
 
-  // The name of an existing file that matches name without regard to case
-  // (exact match preferred), as a POSIX path; "" when none exists.
+  // The name of an existing file that matches name without regard to case,
+  // as a POSIX path; "" when none exists. Of several spellings that differ
+  // only in case the lowest in byte order is the file, whatever spelling
+  // the name has, so FILE, every open and every create agree on it. A name
+  // from the root that begins with the current folder's path is looked up
+  // in the current folder itself, even when that path holds a backslash.
   virtual std::string findFile(const std::string& name) = 0;
   virtual bool fileExists(const std::string& name) = 0;
   virtual bool removeFile(const std::string& name, std::uint32_t* err) = 0;
 
   // Full path of a name, as GetFullPathName makes it: relative names joined
   // to the current folder, "." and ".." folded. Separators in the result are
-  // "/"; a backslash in the name counts as a separator.
+  // "/"; a backslash in the name counts as a separator, except inside the
+  // current folder's own path at the name's start (see findFile), so the
+  // full path of "." followed by "\NAME" names NAME in the current folder.
   virtual std::string fullPath(const std::string& name) = 0;
   virtual std::string currentFolder() = 0;
 

@@ -1,15 +1,18 @@
-// Case-insensitive look-up of names on a case-sensitive file system. An
-// exact spelling wins; among several spellings that differ only in case the
-// lowest in byte order is taken, so the answer does not depend on the order
-// in which the folder lists its entries.
+// Case-insensitive look-up of names on a case-sensitive file system. Of
+// several spellings that differ only in case, the lowest in byte order is
+// taken, whatever spelling was asked for and in whatever order the folder
+// lists its entries.
 #include "os/name_lookup.h"
 
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
+
+#include "os/env.h"
 
 namespace os {
 
@@ -17,37 +20,70 @@ namespace {
 
 enum class EntryKind { Folder, File };
 
+// What the entry at path is, links followed.
 bool isKind(const std::string& path, EntryKind kind) {
   struct stat st;
   if (::stat(path.c_str(), &st) != 0) return false;
-  return S_ISDIR(st.st_mode) == (kind == EntryKind::Folder);
+  return kind == EntryKind::Folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 
-// Exact spelling first, else the lowest spelling that matches in any case.
-std::string matchEntry(const std::string& folder, const std::string& leaf, EntryKind kind) {
-  if (leaf.empty()) return "";
-  const std::string exact = joinPosix(folder, leaf);
-  if (isKind(exact, kind)) return exact;
-
+// The names in folder that equal leaf without regard to case, in byte
+// order. A folder that cannot be listed (searchable but not readable)
+// shows only the exact spelling, when something has it.
+std::vector<std::string> spellingsOf(const std::string& folder, const std::string& leaf) {
+  std::vector<std::string> names;
   std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.empty() ? "." : folder.c_str()),
                                           &::closedir);
-  if (!dir) return "";
-  std::string best;
-  while (const dirent* entry = ::readdir(dir.get())) {
-    const std::string name = entry->d_name;
-    if (::strcasecmp(name.c_str(), leaf.c_str()) != 0) continue;
-    if (!best.empty() && name >= best) continue;
-    if (isKind(joinPosix(folder, name), kind)) best = name;
+  if (!dir) {
+    struct stat st;
+    if (::lstat(joinPosix(folder, leaf).c_str(), &st) == 0) names.push_back(leaf);
+    return names;
   }
-  return best.empty() ? "" : joinPosix(folder, best);
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (::strcasecmp(entry->d_name, leaf.c_str()) == 0) names.emplace_back(entry->d_name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
+std::string matchFolder(const std::string& folder, const std::string& leaf) {
+  for (const std::string& name : spellingsOf(folder, leaf)) {
+    const std::string path = joinPosix(folder, name);
+    if (isKind(path, EntryKind::Folder)) return path;
+  }
+  return "";
+}
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
 }  // namespace
+
+PosixName toPosixName(const std::string& name, const std::string& currentFolder) {
+  const std::size_t n = currentFolder.size();
+  const bool inCurrent = n > 1 && name.compare(0, n, currentFolder) == 0 &&
+                         (name.size() == n || isSeparator(name[n]));
+  if (!inCurrent) return {"", toPosixSeparators(name)};
+  const std::size_t restStart = name.find_first_not_of("\\/", n);
+  return {currentFolder,
+          restStart == std::string::npos ? "" : toPosixSeparators(name.substr(restStart))};
+}
 
 SplitName splitPosixName(const std::string& posixName) {
   const std::size_t slash = posixName.rfind('/');
   if (slash == std::string::npos) return {"", posixName};
   return {slash == 0 ? "/" : posixName.substr(0, slash), posixName.substr(slash + 1)};
+}
+
+std::vector<std::string> componentsOf(const std::string& posixName) {
+  std::vector<std::string> parts;
+  std::size_t pos = 0;
+  while (pos <= posixName.size()) {
+    std::size_t end = posixName.find('/', pos);
+    if (end == std::string::npos) end = posixName.size();
+    if (end > pos) parts.push_back(posixName.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  return parts;
 }
 
 std::string joinPosix(const std::string& folder, const std::string& leaf) {
@@ -56,29 +92,30 @@ std::string joinPosix(const std::string& folder, const std::string& leaf) {
   return folder + "/" + leaf;
 }
 
-std::optional<std::string> resolveFolder(const std::string& posixFolder) {
-  if (posixFolder.empty()) return std::string();
-  std::string resolved = posixFolder.front() == '/' ? "/" : "";
-  std::size_t pos = 0;
-  while (pos <= posixFolder.size()) {
-    std::size_t end = posixFolder.find('/', pos);
-    if (end == std::string::npos) end = posixFolder.size();
-    const std::string part = posixFolder.substr(pos, end - pos);
-    pos = end + 1;
-    if (part.empty()) continue;
+std::optional<std::string> resolveFolder(const std::string& start,
+                                         const std::string& posixFolder) {
+  std::string resolved = !posixFolder.empty() && posixFolder.front() == '/' ? "/" : start;
+  for (const std::string& part : componentsOf(posixFolder)) {
     if (part == "." || part == "..") {
       resolved = joinPosix(resolved, part);
       continue;
     }
-    const std::string match = matchEntry(resolved, part, EntryKind::Folder);
+    const std::string match = matchFolder(resolved, part);
     if (match.empty()) return std::nullopt;
     resolved = match;
   }
   return resolved;
 }
 
-std::string matchFileInFolder(const std::string& folder, const std::string& leaf) {
-  return matchEntry(folder, leaf, EntryKind::File);
+FileMatch matchFileInFolder(const std::string& folder, const std::string& leaf) {
+  FileMatch found;
+  if (leaf.empty()) return found;
+  for (const std::string& name : spellingsOf(folder, leaf)) {
+    const std::string path = joinPosix(folder, name);
+    if (isKind(path, EntryKind::File)) return {path, false};
+    found.takenByOther = true;
+  }
+  return found;
 }
 
 }  // namespace os

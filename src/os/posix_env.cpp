@@ -23,37 +23,70 @@ void setErr(std::uint32_t* err, std::uint32_t code) {
   if (err) *err = code;
 }
 
+// The current folder as the system gives it; "" when it cannot (a folder
+// removed while it was the current one).
+std::string workingFolder() {
+  std::vector<char> buf(PATH_MAX);
+  while (::getcwd(buf.data(), buf.size()) == nullptr) {
+    if (errno != ERANGE) return "";
+    buf.resize(buf.size() * 2);
+  }
+  return buf.data();
+}
+
+// A name in POSIX terms; only a name from the root can begin with the
+// current folder's path, so only then is the system asked for it.
+PosixName posixNameOf(const std::string& name) {
+  const bool fromRoot = !name.empty() && (name.front() == '/' || name.front() == '\\');
+  return toPosixName(name, fromRoot ? workingFolder() : std::string());
+}
+
 // Where an existing file of a name is, or why there is none.
 struct Lookup {
-  std::string path;      // "" when not found
+  std::string path;                   // "" when not found
   std::optional<std::string> folder;  // nullopt when the folder is missing
   std::string leaf;
+  bool takenByOther = false;          // the name is something's that is no file
 };
 
 Lookup lookUp(const std::string& name) {
-  const SplitName split = splitPosixName(toPosixSeparators(name));
+  const PosixName posix = posixNameOf(name);
+  const SplitName split = splitPosixName(posix.rest);
   Lookup found;
   found.leaf = split.leaf;
-  found.folder = resolveFolder(split.folder);
-  if (found.folder) found.path = matchFileInFolder(*found.folder, split.leaf);
+  found.folder = resolveFolder(posix.start, split.folder);
+  if (found.folder) {
+    const FileMatch match = matchFileInFolder(*found.folder, split.leaf);
+    found.path = match.path;
+    found.takenByOther = match.takenByOther;
+  }
   return found;
 }
 
-std::uint32_t notFoundCode(const Lookup& l) {
-  return l.folder ? ERR_FILE_NOT_FOUND : ERR_PATH_NOT_FOUND;
+// A name that is a folder's own ("dir\") or that something else than a
+// file has: a folder, a link that leads to no file, a device, a pipe.
+bool namesNoFile(const Lookup& l) { return l.leaf.empty() || l.takenByOther; }
+
+// Why a name means no file: its folder is missing (3), the name is not a
+// file's (5, as Windows answers for a folder), or nothing has it (2).
+std::uint32_t noFileCode(const Lookup& l) {
+  if (!l.folder) return ERR_PATH_NOT_FOUND;
+  return namesNoFile(l) ? ERR_ACCESS_DENIED : ERR_FILE_NOT_FOUND;
 }
 
-// Where a file of that name is made or found for a create: the existing
-// file of any case, else the name in its (existing) folder; nullopt with
-// the code when the folder is missing or the name is a folder's.
+// Where a create makes its file: over the existing file of any case, else
+// the name in its (existing) folder. nullopt with the code when the folder
+// is missing, or the name is a folder's or taken by anything else that is
+// no file: a dangling link is not a missing file, and a create never goes
+// through one.
 std::optional<std::string> pathToCreate(const std::string& name, std::uint32_t* err) {
   const Lookup l = lookUp(name);
   if (!l.folder) {
     setErr(err, ERR_PATH_NOT_FOUND);
     return std::nullopt;
   }
-  if (l.leaf.empty()) {
-    setErr(err, ERR_ACCESS_DENIED);  // a folder name, not a file name
+  if (namesNoFile(l)) {
+    setErr(err, ERR_ACCESS_DENIED);
     return std::nullopt;
   }
   return l.path.empty() ? joinPosix(*l.folder, l.leaf) : l.path;
@@ -65,7 +98,7 @@ class PosixEnv : public Env {
                                  std::uint32_t* err) override {
     const Lookup l = lookUp(name);
     if (l.path.empty()) {
-      setErr(err, notFoundCode(l));
+      setErr(err, noFileCode(l));
       return nullptr;
     }
     const int flags = access == Access::ReadOnly ? O_RDONLY : O_RDWR;
@@ -75,13 +108,13 @@ class PosixEnv : public Env {
   std::unique_ptr<File> createFile(const std::string& name, std::uint32_t* err) override {
     const std::optional<std::string> path = pathToCreate(name, err);
     if (!path) return nullptr;
-    return openLockedFile(*path, O_RDWR | O_CREAT, Share::Exclusive, true, err);
+    return openLockedFile(*path, O_RDWR | O_CREAT | O_NOFOLLOW, Share::Exclusive, true, err);
   }
 
   std::unique_ptr<File> openOrCreateFile(const std::string& name, std::uint32_t* err) override {
     const std::optional<std::string> path = pathToCreate(name, err);
     if (!path) return nullptr;
-    return openLockedFile(*path, O_RDWR | O_CREAT, Share::Shared, false, err);
+    return openLockedFile(*path, O_RDWR | O_CREAT | O_NOFOLLOW, Share::Shared, false, err);
   }
 
   std::string findFile(const std::string& name) override { return lookUp(name).path; }
@@ -92,7 +125,7 @@ class PosixEnv : public Env {
   bool removeFile(const std::string& name, std::uint32_t* err) override {
     const Lookup l = lookUp(name);
     if (l.path.empty()) {
-      setErr(err, notFoundCode(l));
+      setErr(err, noFileCode(l));
       return false;
     }
     if (fileIsHeld(l.path)) {
@@ -107,39 +140,36 @@ class PosixEnv : public Env {
     return true;
   }
 
+  // The name joined to the current folder (unless it starts at the root)
+  // with "." and ".." folded. When the current folder cannot be had, a
+  // relative name stays relative, so that it still means the current
+  // folder rather than one named from the root.
   std::string fullPath(const std::string& name) override {
     if (name.empty()) return "";
-    const std::string posix = toPosixSeparators(name);
-    const std::string joined = posix.front() == '/' ? posix : currentFolder() + "/" + posix;
+    const std::string current = workingFolder();
+    const PosixName posix = toPosixName(name, current);
+    const bool fromRoot = !posix.rest.empty() && posix.rest.front() == '/';
+    const std::string base = fromRoot ? "" : posix.start.empty() ? current : posix.start;
+    const bool relative = !fromRoot && base.empty();
+    const std::string joined = base.empty() ? posix.rest : base + "/" + posix.rest;
     std::vector<std::string> parts;
-    std::size_t pos = 0;
-    while (pos <= joined.size()) {
-      std::size_t end = joined.find('/', pos);
-      if (end == std::string::npos) end = joined.size();
-      const std::string part = joined.substr(pos, end - pos);
-      pos = end + 1;
-      if (part.empty() || part == ".") continue;
-      if (part == "..") {
-        if (!parts.empty()) parts.pop_back();
-        continue;
+    for (const std::string& part : componentsOf(joined)) {
+      if (part == ".") continue;
+      if (part == ".." && !parts.empty() && parts.back() != "..") {
+        parts.pop_back();
+      } else if (part != ".." || relative) {
+        parts.push_back(part);
       }
-      parts.push_back(part);
     }
     std::string out;
-    for (const std::string& part : parts) out += "/" + part;
-    if (out.empty()) return "/";
-    if (posix.back() == '/') out += "/";  // "dir\" keeps its separator
+    for (const std::string& part : parts) out += (out.empty() && relative ? "" : "/") + part;
+    if (out.empty()) return relative ? "." : "/";
+    const char last = name.back();
+    if (last == '/' || last == '\\') out += "/";  // "dir\" keeps its separator
     return out;
   }
 
-  std::string currentFolder() override {
-    std::vector<char> buf(PATH_MAX);
-    while (::getcwd(buf.data(), buf.size()) == nullptr) {
-      if (errno != ERANGE) return "";
-      buf.resize(buf.size() * 2);
-    }
-    return buf.data();
-  }
+  std::string currentFolder() override { return workingFolder(); }
 
   std::string programPath() override {
     char buf[PATH_MAX];

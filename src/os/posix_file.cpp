@@ -175,9 +175,20 @@ int flockRetryingEintr(int fd, int op) {
 
 std::unique_ptr<File> openLockedFile(const std::string& path, int flags, Share share,
                                      bool truncateAfterLock, std::uint32_t* err) {
-  const int fd = openRetryingEintr(path, flags);
+  // Non-blocking, so that a pipe without a writer cannot hold the open up;
+  // anything but a regular file is then turned away before it is used.
+  const int fd = openRetryingEintr(path, flags | O_NONBLOCK);
   if (fd < 0) {
-    setErr(err, winErrorFromErrno(errno));
+    const bool refusedLink = (flags & O_NOFOLLOW) && errno == ELOOP;
+    setErr(err, refusedLink ? ERR_ACCESS_DENIED : winErrorFromErrno(errno));
+    return nullptr;
+  }
+  struct stat st;
+  const int statusFlags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || statusFlags < 0 ||
+      ::fcntl(fd, F_SETFL, statusFlags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    setErr(err, ERR_ACCESS_DENIED);
     return nullptr;
   }
   const int op = (share == Share::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
@@ -194,7 +205,7 @@ std::unique_ptr<File> openLockedFile(const std::string& path, int flags, Share s
 }
 
 bool fileIsHeld(const std::string& path) {
-  const int fd = openRetryingEintr(path, O_RDONLY);
+  const int fd = openRetryingEintr(path, O_RDONLY | O_NONBLOCK);
   if (fd < 0) return false;
   const bool held = flockRetryingEintr(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   ::close(fd);

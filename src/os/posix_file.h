@@ -11,7 +11,9 @@ namespace os {
 
 // Opens path with the open(2) flags (O_CLOEXEC is added), then takes the
 // share lock of `share`; a refused lock is error 32 and the file is closed
-// again. With truncateAfterLock the file is emptied only once the lock is
+// again. Only a regular file is opened: anything else (a pipe, a device, a
+// folder) is refused with 5 without waiting for it, and so is a link where
+// the flags hold O_NOFOLLOW. With truncateAfterLock the file is emptied only once the lock is
 // held, so a file that another open holds is never cut.
 std::unique_ptr<File> openLockedFile(const std::string& path, int flags, Share share,
                                      bool truncateAfterLock, std::uint32_t* err);

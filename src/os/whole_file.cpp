@@ -13,9 +13,17 @@ constexpr std::size_t kReadStep = 64 * 1024;
 
 }  // namespace
 
-bool Env::readWholeFile(const std::string& name, std::string* out, std::uint32_t* err) {
+bool Env::readWholeFile(const std::string& name, std::uint64_t maxBytes, std::string* out,
+                        std::uint32_t* err) {
   const std::unique_ptr<File> file = openFile(name, Access::ReadOnly, Share::Shared, err);
   if (!file) return false;
+  const auto tooLarge = [err] {
+    if (err) *err = ERR_FILE_TOO_LARGE;
+    return false;
+  };
+  std::uint64_t size = 0;
+  if (!file->size(&size, err)) return false;
+  if (size > maxBytes) return tooLarge();
   std::string text;
   for (;;) {
     const std::size_t at = text.size();
@@ -23,6 +31,7 @@ bool Env::readWholeFile(const std::string& name, std::string* out, std::uint32_t
     std::size_t got = 0;
     if (!file->readAt(at, text.data() + at, kReadStep, &got, err)) return false;
     text.resize(at + got);
+    if (text.size() > maxBytes) return tooLarge();  // grown since its size was taken
     if (got < kReadStep) break;
   }
   *out = std::move(text);

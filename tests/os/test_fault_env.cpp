@@ -115,7 +115,7 @@ TEST(FaultEnv, FaultsReachTheWholeFileWork) {
     env.clear();
     (env.*c.inject)("ERROR.LOG", c.code);
     err = 0;
-    EXPECT_EQ(env.readWholeFile(dir / "error.log", &out, &err), !c.readFails);
+    EXPECT_EQ(env.readWholeFile(dir / "error.log", UINT64_MAX, &out, &err), !c.readFails);
     EXPECT_EQ(err, c.readFails ? c.code : 0u);
     EXPECT_EQ(out, c.readFails ? "untouched" : dir.read("error.log"));
     out = "untouched";

@@ -251,10 +251,10 @@ TEST(PosixEnvWholeFile, ReadsAllOfAFileOfAnySizeWhateverTheCase) {
   dir.put("empty", "");
   std::string out;
   std::uint32_t err = 999;
-  ASSERT_TRUE(Env::real()->readWholeFile(dir / "large.bin", &out, &err));
+  ASSERT_TRUE(Env::real()->readWholeFile(dir / "large.bin", UINT64_MAX, &out, &err));
   EXPECT_EQ(err, 0u);
   EXPECT_EQ(out, large);
-  ASSERT_TRUE(Env::real()->readWholeFile(dir / "EMPTY", &out, &err));
+  ASSERT_TRUE(Env::real()->readWholeFile(dir / "EMPTY", UINT64_MAX, &out, &err));
   EXPECT_EQ(out, "");
 }
 
@@ -269,10 +269,31 @@ TEST(PosixEnvWholeFile, MissingFileOrFolderIsReportedAndLeavesTheTextAlone) {
     SCOPED_TRACE(c.name);
     std::string out = "before";
     std::uint32_t err = 0;
-    EXPECT_FALSE(Env::real()->readWholeFile(dir / c.name, &out, &err));
+    EXPECT_FALSE(Env::real()->readWholeFile(dir / c.name, UINT64_MAX, &out, &err));
     EXPECT_EQ(err, c.code);
     EXPECT_EQ(out, "before");
   }
+}
+
+TEST(PosixEnvWholeFile, AFileLargerThanTheLimitIsNotRead) {
+  TempFolder dir;
+  const std::string hundred(100, 'x');
+  dir.put("answers.txt", hundred);
+  dir.put("sparse.txt", "");
+  std::string out;
+  std::uint32_t err = 999;
+  ASSERT_TRUE(Env::real()->readWholeFile(dir / "answers.txt", 100, &out, &err));
+  EXPECT_EQ(out, hundred);
+  out = "before";
+  EXPECT_FALSE(Env::real()->readWholeFile(dir / "answers.txt", 99, &out, &err));
+  EXPECT_EQ(err, os::ERR_FILE_TOO_LARGE);
+  EXPECT_EQ(out, "before");
+  // Three gigabytes that take no room: refused by their size, not read.
+  const std::uint64_t huge = 3ull << 30;
+  std::filesystem::resize_file(dir / "sparse.txt", huge);
+  EXPECT_FALSE(Env::real()->readWholeFile(dir / "sparse.txt", 1 << 20, &out, &err));
+  EXPECT_EQ(err, os::ERR_FILE_TOO_LARGE);
+  EXPECT_EQ(out, "before");
 }
 
 TEST(PosixEnvWholeFile, AppendsAfterTheEndAndCreatesAMissingFile) {
@@ -295,21 +316,31 @@ TEST(PosixEnvWholeFile, AppendsAfterTheEndAndCreatesAMissingFile) {
 TEST(PosixEnvLookup, MatchesEveryComponentWithoutRegardToCase) {
   TempFolder dir;
   dir.put("Sub/Teste1.dbf", "1");
-  dir.put("Sub/deep/exact.txt", "e");
-  dir.put("Sub/deep/EXACT.txt", "E");
-  dir.put("Sub/deep/Exact.TXT", "X");
   std::filesystem::create_directories(dir / "Sub/folder.dbf");
   Env* env = Env::real();
   EXPECT_EQ(env->findFile(dir / "SUB\\TESTE1.DBF"), dir / "Sub/Teste1.dbf");
   EXPECT_EQ(env->findFile(dir / "sub/teste1.dbf"), dir / "Sub/Teste1.dbf");
-  EXPECT_EQ(env->findFile(dir / "Sub/deep/EXACT.txt"), dir / "Sub/deep/EXACT.txt");
-  EXPECT_EQ(env->findFile(dir / "Sub/deep/Exact.TXT"), dir / "Sub/deep/Exact.TXT");
-  // No exact spelling: the lowest spelling in byte order, whatever the listing order.
-  EXPECT_EQ(env->findFile(dir / "Sub/DEEP/eXaCt.txt"), dir / "Sub/deep/EXACT.txt");
   EXPECT_EQ(env->findFile(dir / "Sub/missing.dbf"), "");
   EXPECT_EQ(env->findFile(dir / "Sub/folder.dbf"), "");  // a folder is not a file
   EXPECT_TRUE(env->fileExists(dir / "SUB/Teste1.DBF"));
   EXPECT_FALSE(env->fileExists(dir / "nosuch/Teste1.DBF"));
+}
+
+// Of several spellings that differ only in case, the lowest in byte order
+// (capitals first) is the file for every spelling asked, the exact ones
+// included, whatever order the files were made in (and so listed in).
+TEST(PosixEnvLookup, SpellingsThatDifferOnlyInCaseAllMeanTheLowest) {
+  const std::vector<std::vector<std::string>> creationOrders = {
+      {"exact.txt", "EXACT.txt", "Exact.TXT"}, {"Exact.TXT", "EXACT.txt", "exact.txt"}};
+  for (const auto& order : creationOrders) {
+    SCOPED_TRACE(order.front());
+    TempFolder dir;
+    for (const std::string& name : order) dir.put("Sub/deep/" + name, name);
+    for (const char* asked : {"Sub/deep/exact.txt", "Sub/deep/EXACT.txt", "Sub/deep/Exact.TXT",
+                              "SUB/DEEP/eXaCt.txt"}) {
+      EXPECT_EQ(Env::real()->findFile(dir / asked), dir / "Sub/deep/EXACT.txt") << asked;
+    }
+  }
 }
 
 TEST(PosixEnvLookup, OpenReportsMissingFileAndMissingFolder) {

@@ -240,10 +240,17 @@ ErrorLog buildErrorLog(const rt::ErrorRecord& e, const std::vector<rt::Frame>& s
 bool writeErrorLog(const std::string& text) {
   std::uint32_t err = 0;
   std::unique_ptr<os::File> file = os::Env::current()->createFile(kErrorLogName, &err);
-  if (!file) return false;
   const std::string bytes = text + '\x1A';
   std::size_t put = 0;
-  return file->writeAt(0, bytes.data(), bytes.size(), &put, &err) && put == bytes.size();
+  if (file && file->writeAt(0, bytes.data(), bytes.size(), &put, &err) && put == bytes.size())
+    return true;
+  // The run goes on and the dialog shows the report all the same, but the
+  // missing log is said where an unattended run is read (a log that is a
+  // symbolic link, for one, is never written through).
+  std::fprintf(stderr, "%s was not written (OS error %u); the error dialog shows the report\n",
+               kErrorLogName, static_cast<unsigned>(err));
+  std::fflush(stderr);
+  return false;
 }
 
 std::string errorLogPath() {

@@ -42,7 +42,8 @@ std::vector<std::string> stackCallLines(const std::vector<rt::Frame>& stack);
 std::string withThousands(unsigned long long n);
 
 // Writes text and the final 0x1A byte to "error.log" in the current folder,
-// creating it or replacing its contents. False when it could not be written.
+// creating it or replacing its contents (never through a symbolic link).
+// False, with a line on standard error, when it could not be written.
 bool writeErrorLog(const std::string& text);
 
 // Full path of "error.log" in the current folder (the name on disk when a
