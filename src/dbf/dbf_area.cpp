@@ -102,10 +102,17 @@ bool DbfArea::tryWrite(std::uint64_t offset, const void* buf, std::size_t n, Fau
 
 bool DbfArea::readExact(std::uint64_t offset, void* buf, std::size_t n) {
   // A whole read, the common case, costs no error record: only a failed
-  // one goes on to the reported (and retried) step.
+  // one goes on to the reported step. That failure is the one reported; the
+  // file is read again only when the handler answers Retry.
   Fault first;
   if (tryRead(offset, buf, n, &first)) return true;
-  return attempt([&](Fault* f) { return tryRead(offset, buf, n, f); });
+  bool reported = false;
+  return attempt([&](Fault* f) {
+    if (reported) return tryRead(offset, buf, n, f);
+    reported = true;
+    *f = first;
+    return false;
+  });
 }
 
 bool DbfArea::writeExact(std::uint64_t offset, const void* buf, std::size_t n) {
