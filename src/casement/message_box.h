@@ -2,6 +2,10 @@
 // comes from the automation (a click on the box's own button once it shows)
 // and the box leaves one transcript line: its caption, its text and the
 // answer.
+//
+// Every box is at least as wide as its caption needs in a window manager's
+// title bar (the caption in the title-bar font, beside the window's icon
+// and frame buttons), so that the caption is not cut.
 #pragma once
 
 #include <QMessageBox>
