@@ -1,10 +1,12 @@
 // Shared set-up of the kit's tests: a Qt application on the
 // offscreen platform, scripted dialog answers, folders for death tests,
-// and the room a caption needs in a title bar.
+// keys sent to a widget, and the room a caption needs in a title bar.
 #pragma once
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -22,6 +24,11 @@ inline void ensureTestApplication() {
   static char name[] = "test_casement";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+}
+
+inline void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QCoreApplication::sendEvent(w, &press);
 }
 
 // The width a window needs so that a window manager shows its caption in
