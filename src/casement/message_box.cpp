@@ -78,4 +78,15 @@ QMessageBox::StandardButton execMessageBox(QMessageBox& box, const std::string& 
   return box.standardButton(box.clickedButton());
 }
 
+void showNotice(QMessageBox& box, const std::string& kind) {
+  fitCaption(box);
+  if (uiMode() != UiMode::Interactive) {
+    QTimer::singleShot(0, &box, [&box, kind] {
+      writeTranscript(box, kind, "ok");
+      box.button(QMessageBox::Ok)->click();
+    });
+  }
+  box.exec();
+}
+
 }  // namespace cas

@@ -18,4 +18,9 @@ namespace cas {
 // closed the box.
 QMessageBox::StandardButton execMessageBox(QMessageBox& box, const std::string& kind);
 
+// A box that only tells something and has one OK button. In an automated
+// run it answers itself with "ok" (leaving its transcript line) and takes
+// no action from the script.
+void showNotice(QMessageBox& box, const std::string& kind);
+
 }  // namespace cas
