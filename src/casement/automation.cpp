@@ -186,12 +186,16 @@ std::string platformsToTry() {
   endRun(2);
 }
 
-// On the offscreen platform Qt warns that it cannot pass size hints on
-// (once per window) and that there is no runtime folder of a desktop
-// session; neither says anything about the run, and both would break up
-// the transcript.
+// In an automated run standard error carries the transcript and the
+// program's own messages only: Qt's notices and warnings say nothing about
+// the run and would break up the transcript, whoever chose the platform;
+// Qt's critical and fatal messages still pass. In every run, the offscreen
+// platform's notices (it cannot pass size hints on, there is no runtime
+// folder of a desktop session) are dropped.
 QtMessageHandler previousMessageHandler = nullptr;
-void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void keepTranscriptClean(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const bool notice = type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg;
+  if (notice && state().configured && state().mode != UiMode::Interactive) return;
   if (text.contains("propagateSizeHints") || text.contains("XDG_RUNTIME_DIR")) return;
   if (previousMessageHandler) previousMessageHandler(type, context, text);
 }
@@ -289,7 +293,7 @@ void ensureApplication() {
     offscreenIsFallback = !listNames(environmentValue("QT_QPA_PLATFORM"), kOffscreen);
     setenv("QT_QPA_PLATFORM", platformsToTry().c_str(), 1);
   }
-  previousMessageHandler = qInstallMessageHandler(dropOffscreenNoise);  // offscreen or not
+  previousMessageHandler = qInstallMessageHandler(keepTranscriptClean);  // offscreen or not
   // The application lives to the end of the process: dialogs may still be
   // shown while the platform stops.
   static int argc = 1;

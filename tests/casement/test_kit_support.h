@@ -1,8 +1,13 @@
 // Shared set-up of the kit's tests: a Qt application on the
-// offscreen platform, scripted dialog answers, and folders for death tests.
+// offscreen platform, scripted dialog answers, folders for death tests,
+// keys sent to a widget, and the room a caption needs in a title bar.
 #pragma once
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -19,6 +24,25 @@ inline void ensureTestApplication() {
   static char name[] = "test_casement";
   static char* argv[] = {name, nullptr};
   new QApplication(argc, argv);
+}
+
+inline void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QCoreApplication::sendEvent(w, &press);
+}
+
+// The width a window needs so that a window manager shows its caption in
+// full: the caption in the title-bar font or the window font, whichever is
+// wider, bold as title bars show it, beside the window's icon and three
+// frame buttons of about 24 pixels each.
+inline int titleBarRoom(const QString& caption) {
+  constexpr int kFrameButtonsAllowance = 4 * 24;
+  int widest = 0;
+  for (QFont font : {QApplication::font("QMdiSubWindowTitleBar"), QApplication::font()}) {
+    font.setBold(true);
+    widest = std::max(widest, QFontMetrics(font).horizontalAdvance(caption));
+  }
+  return widest + kFrameButtonsAllowance;
 }
 
 // For death tests: while it lives, temporary folders are made inside one

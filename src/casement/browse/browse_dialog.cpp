@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,6 +17,7 @@
 #include "casement/automation.h"
 #include "casement/browse/browse_automation.h"
 #include "casement/browse/browse_field_text.h"
+#include "casement/browse/browse_grid.h"
 #include "casement/browse/report.h"
 #include "casement/message_box.h"
 #include "casement/text_codec.h"
@@ -27,7 +26,9 @@
 namespace cas {
 namespace {
 
-constexpr int kInitialPageRows = 16;
+// The dialog opens this wide at least, and tall enough for this many rows.
+constexpr int kDefaultWidth = 640;
+constexpr int kDefaultRows = 20;
 constexpr int kWheelRowsPerNotch = 3;
 const char* const kCaptions[] = {"&New", "&Modify", "&Delete", "&Search", "&Print", "E&xit"};
 
@@ -79,28 +80,29 @@ void BrowseDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) co
 BrowseDialog::BrowseDialog(tbl::WorkArea* area, QWidget* parent)
     : QDialog(parent), area_(area) {
   setWindowTitle("Browse");
-  cursor_ = std::make_unique<BrowseCursor>(area, kInitialPageRows);
+  cursor_ = std::make_unique<BrowseCursor>(area, kDefaultRows);
   model_ = new BrowseModel(cursor_.get(), this);
   delegate_ = new BrowseDelegate(area, this);
 
   label_ = new QLabel("Fields", this);
-  view_ = new QTableView(this);
+  view_ = new BrowseGrid(kDefaultRows, this);
   view_->setModel(model_);
   view_->setItemDelegate(delegate_);
   view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   view_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   view_->setEditTriggers(QAbstractItemView::DoubleClicked);
-  view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view_->installEventFilter(this);
   view_->viewport()->installEventFilter(this);
-  const QFontMetrics metrics = view_->fontMetrics();
+  // A column shows as many characters as the field's values take, and one
+  // more to keep the text off the grid line.
+  std::vector<BrowseGrid::ColumnText> columns;
   for (int c = 0; c < model_->columnCount(); ++c) {
     const tbl::Field& f = area->field(static_cast<std::uint16_t>(c + 1));
-    const int text = metrics.horizontalAdvance(QString(std::max<int>(f.width, 1), QChar('0')));
-    const int name = metrics.horizontalAdvance(decodeWindows1252(f.name));
-    view_->setColumnWidth(c, std::min(std::max(text, name) + 16, 480));
+    columns.push_back({QString(std::max(fieldDisplayChars(f), 1) + 1, QChar('0')),
+                       decodeWindows1252(f.name)});
   }
+  view_->sizeColumns(columns);
   scroll_ = new QScrollBar(Qt::Vertical, this);
   connect(scroll_, &QScrollBar::valueChanged, this, &BrowseDialog::onScrollBarMoved);
   connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -133,12 +135,19 @@ BrowseDialog::BrowseDialog(tbl::WorkArea* area, QWidget* parent)
   layout->addLayout(gridRow);
   layout->addLayout(buttonRow);
 
-  resize(640, 480);
-  if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
-  }
   refreshView();
+  const QSize wanted(std::max(kDefaultWidth, sizeHint().width()), sizeHint().height());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    resize(wanted.boundedTo(screen->availableGeometry().size()));
+    move(screen->availableGeometry().center() - rect().center());
+  } else {
+    resize(wanted);
+  }
 }
+
+// A dialog destroyed while shown hides first, while the cursor that its
+// grid reads as it hides is still there.
+BrowseDialog::~BrowseDialog() { hide(); }
 
 QPushButton* BrowseDialog::button(const QString& caption) const {
   for (QPushButton* b : buttons_) {
@@ -171,6 +180,7 @@ void BrowseDialog::act(Op op) {
 void BrowseDialog::refreshView() {
   updating_ = true;
   const int column = modifying_ ? modifyColumn_ : std::max(view_->currentIndex().column(), 0);
+  view_->fitRecordNumbers(cursor_->recordCount());
   model_->pageChanged();
   const int row = cursor_->currentRow();
   if (row >= 0 && model_->columnCount() > 0) {
@@ -185,8 +195,7 @@ void BrowseDialog::refreshView() {
 }
 
 void BrowseDialog::fitPageToGrid() {
-  const int rowHeight = std::max(view_->verticalHeader()->defaultSectionSize(), 1);
-  const int rows = std::max(view_->viewport()->height() / rowHeight, 1);
+  const int rows = std::max(view_->viewport()->height() / view_->fontRowHeight(), 1);
   // A new page would drop an open editor; the next resize catches up.
   if (rows != cursor_->pageSize() && !editing()) act([this, rows] { cursor_->setPageSize(rows); });
 }

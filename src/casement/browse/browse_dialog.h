@@ -2,7 +2,8 @@
 // over the work area (one column per field, one row per record, read
 // through a BrowseCursor) with a scrollbar that follows the order
 // position, and the buttons "&New", "&Modify", "&Delete", "&Search",
-// "&Print" and "E&xit".
+// "&Print" and "E&xit". It opens centred, wide enough for every column and
+// tall enough for twenty rows of the grid (browse_grid.h lays it out).
 //
 // Keys in the grid: arrows, Page Up/Down, Ctrl+Home/End move; Enter does
 // Modify; Delete does Delete; a double click edits one cell; Esc and the
@@ -25,12 +26,12 @@
 #include <vector>
 
 #include "casement/browse/browse_cursor.h"
+#include "casement/browse/browse_grid.h"
 #include "casement/browse/browse_model.h"
 
 class QLabel;
 class QPushButton;
 class QScrollBar;
-class QTableView;
 
 namespace cas {
 
@@ -58,9 +59,10 @@ class BrowseDialog : public QDialog {
 
  public:
   explicit BrowseDialog(tbl::WorkArea* area, QWidget* parent = nullptr);
+  ~BrowseDialog() override;
 
   BrowseCursor& cursor() { return *cursor_; }
-  QTableView* grid() const { return view_; }
+  BrowseGrid* grid() const { return view_; }
   QScrollBar* scrollBar() const { return scroll_; }
   QPushButton* button(const QString& caption) const;
   bool modifying() const { return modifying_; }
@@ -102,7 +104,7 @@ class BrowseDialog : public QDialog {
   BrowseModel* model_;
   BrowseDelegate* delegate_;
   QLabel* label_;
-  QTableView* view_;
+  BrowseGrid* view_;
   QScrollBar* scroll_;
   std::vector<QPushButton*> buttons_;
   bool updating_ = false;

@@ -12,6 +12,9 @@
 namespace cas {
 namespace {
 
+constexpr int kLogicalChars = 3;        // ".T." / ".F."
+constexpr int kBinaryNumberChars = 20;  // sign and the 19 digits of a 64-bit value
+
 bool isNumericKind(tbl::FieldKind k) {
   using K = tbl::FieldKind;
   return k == K::Numeric || k == K::Integer || k == K::Double || k == K::AutoInc ||
@@ -81,6 +84,22 @@ QString fieldDisplayText(const tbl::Field& field, const rt::Value& value) {
       break;
   }
   return {};
+}
+
+int fieldDisplayChars(const tbl::Field& field) {
+  using K = tbl::FieldKind;
+  switch (field.kind) {
+    case K::Date:  // every date takes the same length in the date format
+      return static_cast<int>(rt::formatDate(rt::makeDate(2000, 12, 31),
+                                             rt::settingText(rt::SET_DATEFORMAT)).size());
+    case K::Logical:
+      return kLogicalChars;
+    case K::Numeric:
+      return field.width;
+    default:
+      if (!isNumericKind(field.kind)) return field.width;
+      return kBinaryNumberChars + (field.decimals > 0 ? field.decimals + 1 : 0);
+  }
 }
 
 bool fieldIsEditable(const tbl::Field& field) {

@@ -13,6 +13,12 @@ namespace cas {
 
 QString fieldDisplayText(const tbl::Field& field, const rt::Value& value);
 
+// How many characters the display text of the field's values takes at most
+// (the grid sizes its column by it): the field's width, but a date takes
+// the date format's length, a logical three, and a binary number the
+// digits and sign of a 64-bit integer, its point and its decimals.
+int fieldDisplayChars(const tbl::Field& field);
+
 // Whether the grid lets the user edit the field (text, number, logical and
 // date kinds; memos, binary and automatic fields are shown only).
 bool fieldIsEditable(const tbl::Field& field);

@@ -1,17 +1,19 @@
 #include "casement/errors/error_dialog.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <vector>
 
 #include "casement/errors/error_logo.h"
+#include "casement/message_box.h"
 
 namespace cas {
 
@@ -25,6 +27,17 @@ constexpr int kMargin = 11;
 // Result codes of the dialog; QDialog::Rejected (0) is "no answer".
 constexpr int kRetryResult = 2;
 constexpr int kDefaultResult = 3;
+
+// The description line as rich text that wraps with a hanging indent: the
+// line keeps its leading blanks, and every wrapped line starts as far in as
+// the text after them, so that all lines of the description line up.
+QString hangingIndentText(const QString& line, const QFontMetrics& metrics) {
+  qsizetype blanks = 0;
+  while (blanks < line.size() && line[blanks] == ' ') ++blanks;
+  const int indent = metrics.horizontalAdvance(line.left(blanks));
+  return QString("<p style=\"white-space: pre-wrap; margin-left: %1px; text-indent: -%1px\">%2</p>")
+      .arg(QString::number(indent), line.toHtmlEscaped());
+}
 
 bool startDetached(const QString& program, const QStringList& arguments) {
   return QProcess::startDetached(program, arguments);
@@ -49,7 +62,10 @@ ErrorDialog::ErrorDialog(const ErrorLog& log, bool canRetry, bool canDefault,
   auto* logo = new QLabel(this);
   logo->setPixmap(casementLogo(kLogoSide));
   logo->setFixedSize(kLogoSide, kLogoSide);
-  description_ = new QLabel(QString::fromLocal8Bit(log.descriptionLine.c_str()), this);
+  description_ = new QLabel(this);
+  description_->setTextFormat(Qt::RichText);
+  description_->setText(hangingIndentText(QString::fromLocal8Bit(log.descriptionLine.c_str()),
+                                          description_->fontMetrics()));
   description_->setWordWrap(true);
   auto* top = new QHBoxLayout;
   top->addWidget(logo, 0, Qt::AlignTop);
@@ -63,7 +79,7 @@ ErrorDialog::ErrorDialog(const ErrorLog& log, bool canRetry, bool canDefault,
 
   seeLog_ = new QPushButton(QString("See %1 file").arg(kErrorLogName), this);
   seeLog_->setAutoDefault(false);
-  connect(seeLog_, &QPushButton::clicked, this, [this] { openInEditor(logPath_); });
+  connect(seeLog_, &QPushButton::clicked, this, &ErrorDialog::onSeeLog);
   auto* seeRow = new QHBoxLayout;
   seeRow->addWidget(seeLog_);
   seeRow->addStretch(1);
@@ -107,6 +123,18 @@ ErrorDialog::ErrorDialog(const ErrorLog& log, bool canRetry, bool canDefault,
     move(screen->availableGeometry().center() - QPoint(kWidth / 2, kHeight / 2));
 }
 
+// The log in the editor; when no editor can be started, the user is told
+// where the file is.
+void ErrorDialog::onSeeLog() {
+  if (openInEditor(logPath_)) return;
+  QMessageBox box(QMessageBox::Warning, windowTitle(),
+                  QString("No text editor could be started to show the file\n%1")
+                      .arg(QFileInfo(logPath_).absoluteFilePath()),
+                  QMessageBox::Ok, this);
+  box.setTextFormat(Qt::PlainText);
+  showNotice(box, "notice");
+}
+
 QPushButton* ErrorDialog::answerButton(const char* text, int resultCode) {
   auto* b = new QPushButton(text, this);
   b->setAutoDefault(false);
@@ -143,10 +171,7 @@ EditorLauncher setEditorLauncher(EditorLauncher replacement) {
 
 bool openInEditor(const QString& path) {
   const EditorCommand command = editorCommand(path);
-  if (launcher()(command.program, command.arguments)) return true;
-  std::fprintf(stderr, "Could not start the text editor \"%s\" for %s\n",
-               command.program.toLocal8Bit().constData(), path.toLocal8Bit().constData());
-  return false;
+  return launcher()(command.program, command.arguments);
 }
 
 }  // namespace cas

@@ -1,6 +1,8 @@
 // The kit's error dialog: the error's description, the call stack, a button
-// that opens "error.log" in the desktop's text editor, and the answer
-// buttons the error allows.
+// that opens "error.log" in the desktop's text editor (or, when no editor
+// can be started, tells the user the file's full path in a message box),
+// and the answer buttons the error allows. The description's wrapped lines
+// start where its first line's text does.
 //
 // Answer buttons along the bottom, evenly spaced:
 //   Retry + Quit + Default  ->  Retry | Quit | Default, Quit is the default
@@ -44,6 +46,7 @@ class ErrorDialog : public QDialog {
 
  private:
   QPushButton* answerButton(const char* text, int resultCode);
+  void onSeeLog();
 
   QString logPath_;
   QLabel* description_ = nullptr;
@@ -71,7 +74,7 @@ using EditorLauncher =
 // returns the one it replaces.
 EditorLauncher setEditorLauncher(EditorLauncher launcher);
 
-// Opens the file in the editor; a missing editor is told on standard error.
+// Opens the file in the editor; false when the editor could not be started.
 bool openInEditor(const QString& path);
 
 }  // namespace cas

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "casement/automation.h"
 #include "casement/browse/browse_dialog.h"
@@ -53,11 +54,6 @@ void runSteps(std::vector<std::function<void()>> steps, std::size_t next = 0) {
 
 cas::BrowseDialog* openBrowse() {
   return qobject_cast<cas::BrowseDialog*>(QApplication::activeModalWidget());
-}
-
-void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QKeyEvent press(QEvent::KeyPress, key, mods);
-  QCoreApplication::sendEvent(w, &press);
 }
 
 class BrowseOnTable : public ::testing::Test {
@@ -362,6 +358,20 @@ TEST_F(BrowseOnTable, ScrollBarFollowsTheOrderPositionBothWays) {
   EXPECT_LT(big->counters.reads, 4L * dialog.cursor().pageSize() * 2);
   bar->setValue(5'000'003);  // a small step scrolls the window
   EXPECT_EQ(dialog.cursor().topPosition(), 5'000'004u);
+}
+
+// Its owner may destroy the dialog while it is still shown, right after a
+// move; the grid hides with it and reads nothing that is gone.
+TEST_F(BrowseOnTable, DestroyedWhileShownGoesCleanly) {
+  guifake::BigArea* big = guifake::openBigTable("BIG", 1000);
+  auto dialog = std::make_unique<cas::BrowseDialog>(big);
+  dialog->show();
+  QCoreApplication::processEvents();
+  sendKey(dialog->grid(), Qt::Key_End, Qt::ControlModifier);
+  dialog.reset();
+  std::uint32_t recNo = 0;
+  big->recNo(&recNo);
+  EXPECT_EQ(recNo, 1000u);
 }
 
 TEST_F(BrowseOnTable, DoubleClickEditsOneCell) {

@@ -36,6 +36,32 @@ TEST_F(BrowseFieldText, DisplayFollowsTheFieldKind) {
   EXPECT_EQ(cas::fieldEditText(field(K::Numeric, 8, 2), rt::Value(7.0)), QString("7.00"));
 }
 
+// The grid sizes a column by fieldDisplayChars: the widest value of each
+// kind fits in it.
+TEST_F(BrowseFieldText, DisplayCharsHoldTheWidestValueOfEachKind) {
+  using K = tbl::FieldKind;
+  struct Case {
+    tbl::Field field;
+    const char* dateFormat;
+    rt::Value widest;
+  } cases[] = {
+      {field(K::Character, 30), "mm/dd/yy", rt::Value(std::string(30, 'W'))},
+      {field(K::Numeric, 8, 2), "mm/dd/yy", rt::Value(-9999.99)},
+      {field(K::Numeric, 3), "mm/dd/yy", rt::Value(12345)},
+      {field(K::Integer, 4), "mm/dd/yy", rt::Value(-2147483648.0)},
+      {field(K::AutoInc, 4), "mm/dd/yy", rt::Value(4294967295.0)},
+      {field(K::Currency, 8, 4), "mm/dd/yy", rt::Value(-922337203685477.5807)},
+      {field(K::Logical, 1), "mm/dd/yy", rt::Value(false)},
+      {field(K::Date, 8), "mm/dd/yy", rt::Value(rt::makeDate(2024, 12, 31))},
+      {field(K::Date, 8), "DD/MM/YYYY", rt::Value(rt::makeDate(2024, 12, 31))},
+  };
+  for (const Case& c : cases) {
+    rt::changeSetting(rt::SET_DATEFORMAT, c.dateFormat);
+    const QString shown = cas::fieldDisplayText(c.field, c.widest);
+    EXPECT_GE(cas::fieldDisplayChars(c.field), shown.size()) << shown.toStdString();
+  }
+}
+
 TEST_F(BrowseFieldText, EditedTextsReadBackAsTheFieldKind) {
   using K = tbl::FieldKind;
   rt::Value v;

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -12,6 +18,7 @@
 #include "casement/errors/error_dialog.h"
 #include "casement/errors/error_logo.h"
 #include "casement/test_gui_screenshots.h"
+#include "casement/test_gui_transcript.h"
 #include "casement/test_kit_support.h"
 #include "support/case_name.h"
 
@@ -22,6 +29,45 @@ cas::ErrorLog sampleLog() {
   log.descriptionLine = "   Error description: Error BASE/1002  Alias does not exist: TESTE1";
   log.stackLines = {"   Called from:  => DBGOTOP( 0 )", "   Called from: ZERN => MAIN( 44 )"};
   return log;
+}
+
+// The text a label shows, whether it holds plain or rich text.
+QString shownText(const QLabel* label) {
+  const bool rich = label->textFormat() == Qt::RichText ||
+                    (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+  return rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text();
+}
+
+// Where each line of text the widget shows starts: the leftmost dark pixel
+// of each band of rows with dark pixels, top to bottom. A band thinner than
+// half the font's x-height is a stroke below a line (an underscore), not a
+// line of its own.
+std::vector<int> lineStarts(QWidget* widget) {
+  const QImage image = widget->grab().toImage();
+  constexpr int kInk = 128;  // darker than this is text
+  const int thinnest = widget->fontMetrics().xHeight() / 2;
+  struct Band {
+    int top, bottom, left;
+  };
+  std::vector<Band> bands;
+  bool inBand = false;
+  for (int y = 0; y < image.height(); ++y) {
+    int left = -1;
+    for (int x = 0; x < image.width() && left < 0; ++x)
+      if (qGray(image.pixel(x, y)) < kInk) left = x;
+    if (left < 0) {
+      inBand = false;
+      continue;
+    }
+    if (!inBand) bands.push_back({y, y, left});
+    bands.back().bottom = y;
+    bands.back().left = std::min(bands.back().left, left);
+    inBand = true;
+  }
+  std::vector<int> starts;
+  for (const Band& b : bands)
+    if (b.bottom - b.top + 1 >= thinnest) starts.push_back(b.left);
+  return starts;
 }
 
 QStringList texts(const std::vector<QPushButton*>& buttons) {
@@ -115,7 +161,7 @@ TEST_F(ErrorDialogTest, WindowTitleSizeModalityAndCloseBox) {
 
 TEST_F(ErrorDialogTest, DescriptionAndStackListWithFirstLineSelected) {
   cas::ErrorDialog dialog(sampleLog(), false, false, "/tmp/error.log");
-  EXPECT_EQ(dialog.descriptionLabel()->text().toStdString(), sampleLog().descriptionLine);
+  EXPECT_EQ(shownText(dialog.descriptionLabel()).toStdString(), sampleLog().descriptionLine);
   QListWidget* list = dialog.stackList();
   ASSERT_EQ(list->count(), 2);
   EXPECT_EQ(list->item(0)->text().toStdString(), sampleLog().stackLines[0]);
@@ -130,6 +176,49 @@ TEST_F(ErrorDialogTest, DescriptionAndStackListWithFirstLineSelected) {
   EXPECT_EQ((*stackLabel)->buddy(), list);
   EXPECT_EQ(dialog.seeLogButton()->text(), "See error.log file");
 }
+
+struct DescriptionCase {
+  const char* name;
+  std::string line;
+};
+void PrintTo(const DescriptionCase& c, std::ostream* os) { *os << c.line; }
+
+class ErrorDialogDescription : public testing::TestWithParam<DescriptionCase> {
+ protected:
+  void SetUp() override { ensureTestApplication(); }
+};
+
+// The line keeps its leading blanks, and the lines it wraps into start
+// where its first line's text starts (a glyph's own side bearing aside).
+TEST_P(ErrorDialogDescription, WrappedLinesLineUp) {
+  constexpr int kSideBearing = 2;
+  cas::ErrorLog log = sampleLog();
+  log.descriptionLine = GetParam().line;
+  cas::ErrorDialog dialog(log, true, true, "/tmp/error.log");
+  dialog.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shownText(dialog.descriptionLabel()).toStdString(), log.descriptionLine);
+  const std::vector<int> starts = lineStarts(dialog.descriptionLabel());
+  ASSERT_GE(starts.size(), 2u) << "the description should wrap";
+  for (std::size_t i = 1; i < starts.size(); ++i)
+    EXPECT_NEAR(starts[i], starts[0], kSideBearing) << "line " << i + 1;
+  // The first line's text stands in by its leading blanks.
+  const int blanks = dialog.descriptionLabel()->fontMetrics().horizontalAdvance("   ");
+  EXPECT_GE(starts[0], blanks - kSideBearing);
+  dialog.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ErrorDialogDescription,
+    testing::Values(
+        DescriptionCase{"AliasError", sampleLog().descriptionLine},
+        DescriptionCase{"LongPath",
+                        "   Error description: (DOS Error 2) DBFCDX/1001  Open error: "
+                        "/home/someone/projects/tables/of/the/year/2024/with/long/names/TESTE1.DBF"},
+        DescriptionCase{"ManyWords",
+                        "   Error description: Error BASE/1003  Variable does not exist: "
+                        "A_VERY_LONG_FIELD_NAME and some more words that go on and on and on"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // For a reviewer: the dialog with all three answers, as a person sees it.
 TEST_F(ErrorDialogTest, ScreenshotIsSaved) {
@@ -229,14 +318,46 @@ TEST_F(ErrorDialogTest, SeeLogButtonStartsTheEditorAndLeavesTheDialogOpen) {
   dialog.close();
 }
 
-TEST_F(ErrorDialogTest, MissingEditorIsNoFailureOfTheDialog) {
+// Without an editor the user is told where the log is, with its full path,
+// and the dialog stays open for an answer.
+TEST_F(ErrorDialogTest, MissingEditorIsToldInAMessageBoxNamingTheFullPath) {
   auto old = cas::setEditorLauncher([](const QString&, const QStringList&) { return false; });
-  cas::ErrorDialog dialog(sampleLog(), false, false, "/tmp/error.log");
+  const QString fullPath = QDir::current().absoluteFilePath("error.log");
+  cas::ErrorDialog dialog(sampleLog(), false, false, "error.log");
   dialog.show();
+  bool told = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(fullPath)) << box->text().toStdString();
+    EXPECT_EQ(box->parentWidget(), &dialog);
+    saveScreenshot(box, "error_log_without_editor.png");
+    told = true;
+    box->button(QMessageBox::Ok)->click();
+  });
   dialog.seeLogButton()->click();
+  EXPECT_TRUE(told);
   EXPECT_TRUE(dialog.isVisible());
-  EXPECT_FALSE(cas::openInEditor("/tmp/error.log"));
+  EXPECT_FALSE(cas::openInEditor("error.log"));
   cas::setEditorLauncher(old);
+  dialog.close();
+}
+
+// In an automated run the box answers itself: one transcript line, and no
+// action of the script is taken (the script here has none to give).
+TEST_F(ErrorDialogTest, MissingEditorBoxAnswersItselfInAnAutomatedRun) {
+  auto old = cas::setEditorLauncher([](const QString&, const QStringList&) { return false; });
+  ScriptedAnswers answers({});
+  cas::ErrorDialog dialog(sampleLog(), false, false, "/tmp/logs/error.log");
+  dialog.show();
+  testing::internal::CaptureStderr();
+  dialog.seeLogButton()->click();
+  const std::string log = transcriptOf(testing::internal::GetCapturedStderr());
+  cas::setEditorLauncher(old);
+  EXPECT_EQ(log,
+            "[notice] caption=\"Casement for Velmont\" text=\"No text editor could be started to "
+            "show the file\\n/tmp/logs/error.log\" -> ok\n");
+  EXPECT_TRUE(dialog.isVisible());
   dialog.close();
 }
 

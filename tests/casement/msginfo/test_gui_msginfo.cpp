@@ -77,6 +77,22 @@ TEST(MsgInfo, ShowsAnInformationBoxWithOneOkAndNoOwner) {
   EXPECT_EQ(mixed.text, QString::fromUtf8("€"));
 }
 
+// A caption longer than the text still fits the title bar.
+TEST(MsgInfo, BoxIsWideEnoughForALongCaption) {
+  ensureTestApplication();
+  const QString caption = "A caption much longer than the text of the box";
+  int width = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    width = box->width();
+    saveScreenshot(box, "msginfo_long_caption.png");
+    box->button(QMessageBox::Ok)->click();
+  });
+  cas::MSGINFO({"Ok.", caption.toStdString()});
+  EXPECT_GE(width, titleBarRoom(caption));
+}
+
 TEST(MsgInfo, NonTextArgumentsShowAsThePlatformWritesThem) {
   EXPECT_EQ(showAndRead({rt::Value(42.5)}).text, QString("42.5"));
   EXPECT_EQ(showAndRead({rt::Value(7)}).text, QString("7"));
