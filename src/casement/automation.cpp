@@ -243,7 +243,7 @@ Action nextAction(const std::string& dialogKind) {
   s.script.pop_front();
   if (!knownVerbs().count(a.verb)) {
     // The verb is whatever the file held: its bytes are shown escaped.
-    scriptError("unknown action " + quotedBytes(a.verb, true) + " for the " + dialogKind +
+    scriptError("unknown action " + quotedScriptBytes(a.verb) + " for the " + dialogKind +
                 " dialog");
   }
   return a;
@@ -258,6 +258,8 @@ void transcript(const std::string& line) {
 }
 
 std::string quoted(const std::string& utf8) { return quotedBytes(utf8, false); }
+
+std::string quotedScriptBytes(const std::string& bytes) { return quotedBytes(bytes, true); }
 
 void scriptError(const std::string& message) {
   std::fprintf(stderr, "ui:script: %s\n", message.c_str());

@@ -43,6 +43,11 @@ void transcript(const std::string& line);
 // double quote and control characters escaped.
 std::string quoted(const std::string& utf8);
 
+// Bytes read from a script file, in double quotes for a message, with every
+// byte outside printable ASCII escaped, so a stray byte cannot garble the
+// terminal.
+std::string quotedScriptBytes(const std::string& bytes);
+
 // Ends the run because the script holds an action that the dialog cannot
 // take: message on standard error, exit code 3.
 [[noreturn]] void scriptError(const std::string& message);

@@ -24,7 +24,7 @@ long rowCount(const Action& a) {
   if (a.arg.empty()) return 1;
   char* end = nullptr;
   const long n = std::strtol(a.arg.c_str(), &end, 10);
-  if (*end != '\0' || n < 0) scriptError("\"" + a.verb + " " + a.arg + "\" needs a count");
+  if (*end != '\0' || n < 0) scriptError(quotedScriptBytes(a.verb + " " + a.arg) + " needs a count");
   return n;
 }
 
@@ -41,7 +41,7 @@ std::vector<QString> modifyValues(const Action& a) {
 std::optional<Action> confirmAnswer(const Action& a) {
   if (a.arg.empty()) return std::nullopt;
   if (a.arg != "yes" && a.arg != "no")
-    scriptError("\"delete " + a.arg + "\": say \"delete yes\" or \"delete no\"");
+    scriptError(quotedScriptBytes("delete " + a.arg) + ": say \"delete yes\" or \"delete no\"");
   return Action{a.arg, ""};
 }
 

@@ -93,6 +93,9 @@ TEST(BrowseActionDeathTest, LinesTheBrowseCannotTakeEndTheRunWithCode3) {
       {"down x", "\"down x\" needs a count"},
       {"up -1", "\"up -1\" needs a count"},
       {"delete maybe", "\"delete maybe\": say \"delete yes\" or \"delete no\""},
+      // Bytes from the file are shown escaped, never sent to the terminal.
+      {"down \xC3\xA9", "\"down \\\\xC3\\\\xA9\" needs a count"},
+      {"delete \x1B[2J", "\"delete \\\\x1B\\[2J\": say"},
       {"retry", "action \"retry\" does not apply to the browse dialog"},
       {"ok", "action \"ok\" does not apply to the browse dialog"},
   };
