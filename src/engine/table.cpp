@@ -261,7 +261,7 @@ std::uint32_t Table::recordCount() {
 }
 
 std::uint32_t Table::checkCurrent() const {
-  if (writeFailed_) return ADS_E_WRITE;
+  if (writeFailed_ || packFailed_) return ADS_E_WRITE;
   if (recNo_ == 0) return ADS_E_NO_CURRENT_RECORD;
   return ADS_OK;
 }
@@ -374,14 +374,19 @@ std::uint32_t Table::pack() {
     compactor.take(first, in.data(), n);
     const std::vector<char>& run = compactor.run();
     if (!run.empty()) {
-      if (std::uint32_t rc = writeBytes(recordOffset(compactor.runStart()), run.data(), run.size()))
+      if (std::uint32_t rc = writeBytes(recordOffset(compactor.runStart()), run.data(), run.size())) {
+        packFailed_ = true;
         return rc;
+      }
     }
   }
   const std::uint32_t live = compactor.live();
   if (live != count_) {
     count_ = live;
-    if (std::uint32_t rc = writeHeader(count_)) return rc;
+    if (std::uint32_t rc = writeHeader(count_)) {
+      packFailed_ = true;
+      return rc;
+    }
     headerDue_ = false;
   }
   return gotoTop();
@@ -417,7 +422,7 @@ void Table::dropUnwrittenRecord() {
 
 std::uint32_t Table::close() {
   if (!file_) return ADS_OK;
-  std::uint32_t rc = flush();
+  std::uint32_t rc = packFailed_ ? ADS_E_WRITE : flush();
   if (isNew_) dropUnwrittenRecord();
   if (headerDue_ && !mode_.readOnly) {
     // A shared table's header waits for the append lock; one that stays

@@ -82,6 +82,28 @@ TEST_F(WriteFailureTest, AFailedAppendRefusesTheStoresThatFollowIt) {
   EXPECT_EQ(f.codes, (std::vector<std::string>{"001", "002", "003", "004", "005"}));
 }
 
+// A pack whose writes fail may leave records twice in the file, and its
+// caller may not look at its answer: every field call after it refuses, the
+// moves included that would otherwise clear a failed write, and the close
+// says so too.
+TEST_F(WriteFailureTest, APackThatFailsRefusesTheFieldCallsAfterIt) {
+  os::FaultEnv disk(os::Env::real());
+  EngineEnv under(&disk);
+  ads_handle h = create("P.DBF", "K,C,3;");
+  for (int n = 1; n <= 4; ++n) ASSERT_EQ(appendCode(h, n), ADS_OK);
+  ASSERT_EQ(AdsGotoRecord(h, 2), ADS_OK);
+  ASSERT_EQ(AdsDeleteRecord(h), ADS_OK);
+  ASSERT_EQ(AdsGotoTop(h), ADS_OK);  // writes the deletion mark
+
+  disk.setWriteBudget(0);
+  EXPECT_EQ(AdsPackTable(h), ADS_E_WRITE);
+  disk.setWriteBudget(-1);
+  AdsGotoTop(h);  // what a driver does after a pack, whatever it answered
+  EXPECT_EQ(get(h, "K"), kWriteFailed);
+  EXPECT_EQ(set(h, "K", "009"), ADS_E_WRITE);
+  EXPECT_EQ(AdsCloseTable(h), ADS_E_WRITE);
+}
+
 // A table of the most records a count can hold, made as a sparse file:
 // the append is refused, and the store after it does not overwrite the
 // last record.
