@@ -275,6 +275,7 @@ std::uint32_t Table::checkWritable() const {
 
 std::uint32_t Table::append() {
   if (mode_.readOnly) return ADS_E_READ_ONLY;
+  if (packFailed_) return ADS_E_WRITE;
   if (std::uint32_t rc = flush()) return rc;
   if (mode_.exclusive) {
     if (count_ == dbffile::kMaxRecordCount) {

@@ -152,8 +152,7 @@ class Table {
   bool headerDue_ = false;
   bool writeFailed_ = false;  // the last write (or an append's room) failed: field calls refuse
   // A pack whose writes failed partway may have left records twice in the
-  // file: every field call refuses, and the close says so, until the table
-  // is closed. The caller of a pack may ignore its answer; the next field
+  // file: every field call and append refuses, and the close says so. The caller of a pack may ignore its answer; the next field
   // call cannot.
   bool packFailed_ = false;
   bool wroteAny_ = false;

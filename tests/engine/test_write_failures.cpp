@@ -101,6 +101,7 @@ TEST_F(WriteFailureTest, APackThatFailsRefusesTheFieldCallsAfterIt) {
   AdsGotoTop(h);  // what a driver does after a pack, whatever it answered
   EXPECT_EQ(get(h, "K"), kWriteFailed);
   EXPECT_EQ(set(h, "K", "009"), ADS_E_WRITE);
+  EXPECT_EQ(AdsAppendRecord(h), ADS_E_WRITE);
   EXPECT_EQ(AdsCloseTable(h), ADS_E_WRITE);
 }
 
