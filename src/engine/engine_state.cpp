@@ -116,13 +116,19 @@ std::uint32_t EngineState::open(const char* name, const char* alias, std::uint16
   mode.exclusive = (options & ADS_EXCLUSIVE) != 0;  // neither 1 nor 4: shared
   mode.readOnly = (options & ADS_READONLY) != 0;
 
-  std::string found = env()->findFile(locate(name));
-  if (found.empty()) return ADS_E_NO_SUCH_FILE;
+  // One look-up of the name on the way in (each lists the folder, to find
+  // the one file a name means in any case); a second only when the open fails.
+  const std::string path = locate(name);
   std::uint32_t err = 0;
   std::unique_ptr<os::File> file =
-      env()->openFile(found, mode.readOnly ? os::Access::ReadOnly : os::Access::ReadWrite,
-                    mode.exclusive ? os::Share::Exclusive : os::Share::Shared, &err);
-  if (!file) return openFailure(err);
+      env()->openFile(path, mode.readOnly ? os::Access::ReadOnly : os::Access::ReadWrite,
+                      mode.exclusive ? os::Share::Exclusive : os::Share::Shared, &err);
+  if (!file) {
+    // A name that no file has (a folder, a link that leads to no file) is
+    // no table, rather than one whose access is refused.
+    if (err == os::ERR_ACCESS_DENIED && env()->findFile(path).empty()) return ADS_E_NO_SUCH_FILE;
+    return openFailure(err);
+  }
 
   Layout layout;
   std::vector<std::uint8_t> header(dbffile::kHeaderSize);
